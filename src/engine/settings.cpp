@@ -1,0 +1,93 @@
+#include "engine/settings.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+// The one table of defaults.
+const std::pair<const char*, const char*> kDefaults[] = {
+    {"app_id", "com.tremic.orbalt"},          // application identifier
+    {"app_version", "1.0.0"},                 // application version
+    {"device_model", "Headless"},
+    {"data_dir", ""},                         // empty: $XDG_DATA_HOME/orbalt
+    {"server_url", "http://127.0.0.1:8080/"},  // game server base address
+    {"request_timeout", "15"},                // seconds before a request without an answer fails
+    {"store_link", "https://store.example.com/details?id="},  // followed by the application identifier
+    {"games_player_id", "local-player"},      // games-service stand-in identity
+    {"games_player_name", "Pilot"},
+    {"ads_app_id", "local-ads-app"},
+    {"ads_unit_id", "local-rewarded-video"},
+};
+}  // namespace
+
+Settings::Settings() {
+  for (auto& [k, v] : kDefaults) m_values.emplace(k, v);
+}
+
+const std::string& Settings::Get(std::string_view key) const {
+  static const std::string empty;
+  auto it = m_values.find(key);
+  return it == m_values.end() ? empty : it->second;
+}
+
+int Settings::GetInt(std::string_view key, int def) const {
+  const std::string& s = Get(key);
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return (ec == std::errc() && p == s.data() + s.size() && !s.empty()) ? v : def;
+}
+
+double Settings::GetDouble(std::string_view key, double def) const {
+  const std::string& s = Get(key);
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return (ec == std::errc() && p == s.data() + s.size() && !s.empty()) ? v : def;
+}
+
+bool Settings::GetBool(std::string_view key, bool def) const {
+  const std::string& s = Get(key);
+  if (s == "1" || s == "true" || s == "yes" || s == "on") return true;
+  if (s == "0" || s == "false" || s == "no" || s == "off") return false;
+  return def;
+}
+
+void Settings::Set(std::string_view key, std::string_view value) {
+  m_values.insert_or_assign(std::string(key), std::string(value));
+}
+
+bool Settings::Has(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+
+bool Settings::LoadJson(std::string_view text, std::string* error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    if (error) *error = "settings file is not a JSON object";
+    return false;
+  }
+  std::map<std::string, std::string, std::less<>> next = m_values;
+  for (auto& [k, v] : j.items()) {
+    if (v.is_string()) next.insert_or_assign(k, v.get<std::string>());
+    else if (v.is_boolean()) next.insert_or_assign(k, v.get<bool>() ? "true" : "false");
+    else if (v.is_number()) next.insert_or_assign(k, v.dump());
+    else {
+      if (error) *error = "settings key \"" + k + "\" is not a text, number or boolean";
+      return false;
+    }
+  }
+  m_values = std::move(next);
+  return true;
+}
+
+void Settings::LoadEnvironment() {
+  for (auto& [k, v] : m_values) {
+    std::string name = "ORBALT_";
+    for (char c : k) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (const char* e = std::getenv(name.c_str())) v = e;
+  }
+}
+
+}  // namespace engine
