@@ -43,6 +43,15 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
+void LogWrite(LogLevel level, std::string_view message) {
+  if (g_current) {
+    g_current->log().Write(level, message);
+    return;
+  }
+  static StderrLog fallback(LogLevel::Warning);
+  fallback.Write(level, message);
+}
+
 // ---- scenes ----
 
 void Engine::RegisterScene(std::string name, std::function<void(Scene&)> build) {

@@ -52,4 +52,11 @@ class CaptureLog final : public Log {
 
 const char* LogLevelName(LogLevel level);
 
+// The running engine's log, or stderr when no engine runs (tools, static set-up).
+void LogWrite(LogLevel level, std::string_view message);
+inline void LogDebug(std::string_view m) { LogWrite(LogLevel::Debug, m); }
+inline void LogInfo(std::string_view m) { LogWrite(LogLevel::Info, m); }
+inline void LogWarning(std::string_view m) { LogWrite(LogLevel::Warning, m); }
+inline void LogError(std::string_view m) { LogWrite(LogLevel::Error, m); }
+
 }  // namespace engine
