@@ -42,6 +42,12 @@ void Component::StopCoroutine(RoutineHandle handle) {
     }
 }
 
+size_t Component::runningRoutineCount() const {
+  size_t n = 0;
+  for (RoutineState* s : m_routines) n += !(s->finished || s->stopped);
+  return n;
+}
+
 void Component::StopAllCoroutines() {
   for (size_t i = 0; i < m_routines.size(); ++i) engine().StopRoutine(m_routines[i]);
 }

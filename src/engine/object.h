@@ -90,7 +90,7 @@ class Component : public Object {
   RoutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(RoutineHandle handle);
   void StopAllCoroutines();
-  size_t runningRoutineCount() const { return m_routines.size(); }
+  size_t runningRoutineCount() const;
 
  private:
   friend class Engine;
