@@ -47,7 +47,10 @@ class HeadlessApplication final : public Application {
   void Quit() override { m_quit = true; }
   bool quitRequested() const override { return m_quit; }
   bool OpenURL(std::string_view url) override;
+  bool isAndroid() const override { return m_android; }
 
+  // The platform flag (tests of the hardware keys).
+  void SetAndroid(bool android) { m_android = android; }
   void SetSystemLanguage(std::string language) { m_language = std::move(language); }
   void ResetQuit() { m_quit = false; }
   const std::vector<std::string>& openedUrls() const { return m_opened; }
@@ -56,6 +59,7 @@ class HeadlessApplication final : public Application {
   std::string m_version, m_identifier, m_dataPath, m_model, m_language = "English";
   mutable std::string m_deviceId;
   bool m_quit = false;
+  bool m_android = false;
   std::vector<std::string> m_opened;
   Log* m_log;
 };

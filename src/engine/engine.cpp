@@ -11,10 +11,17 @@ uint64_t g_generations = 0;
 
 GameObject* Scene::Create(std::string name, GameObject* parent) { return m_engine->Create(std::move(name), parent); }
 
+struct OwnedMedia {
+  std::unique_ptr<Screen>& screen;
+  std::unique_ptr<Input>& input;
+  std::unique_ptr<Audio>& audio;
+  std::unique_ptr<Resources>& resources;
+};
+
 static Platform MakePlatform(PlatformOptions& o, std::unique_ptr<Log>& log, std::unique_ptr<Clock>& clock,
                              std::unique_ptr<Random>& random, std::unique_ptr<Prefs>& prefs,
                              std::unique_ptr<Files>& files, std::unique_ptr<Settings>& settings,
-                             std::unique_ptr<Application>& app) {
+                             std::unique_ptr<Application>& app, OwnedMedia media) {
   if (!o.log) o.log = (log = std::make_unique<StderrLog>()).get();
   if (!o.clock) o.clock = (clock = std::make_unique<SimulatedClock>()).get();
   if (!o.random) o.random = (random = std::make_unique<DefaultRandom>()).get();
@@ -22,11 +29,17 @@ static Platform MakePlatform(PlatformOptions& o, std::unique_ptr<Log>& log, std:
   if (!o.files) o.files = (files = std::make_unique<MemoryFiles>()).get();
   if (!o.settings) o.settings = (settings = std::make_unique<Settings>()).get();
   if (!o.app) o.app = (app = std::make_unique<HeadlessApplication>(*o.settings, "", o.log)).get();
-  return Platform{*o.log, *o.clock, *o.random, *o.prefs, *o.files, *o.app, *o.settings};
+  if (!o.screen) o.screen = (media.screen = std::make_unique<HeadlessScreen>()).get();
+  if (!o.input) o.input = (media.input = std::make_unique<HeadlessInput>()).get();
+  if (!o.audio) o.audio = (media.audio = std::make_unique<HeadlessAudio>()).get();
+  if (!o.resources) o.resources = (media.resources = std::make_unique<Resources>()).get();
+  return Platform{*o.log,    *o.clock,  *o.random, *o.prefs, *o.files,    *o.app,
+                  *o.settings, *o.screen, *o.input, *o.audio, *o.resources};
 }
 
 Engine::Engine(PlatformOptions o)
-    : m_platform(MakePlatform(o, m_ownLog, m_ownClock, m_ownRandom, m_ownPrefs, m_ownFiles, m_ownSettings, m_ownApp)),
+    : m_platform(MakePlatform(o, m_ownLog, m_ownClock, m_ownRandom, m_ownPrefs, m_ownFiles, m_ownSettings, m_ownApp,
+                              {m_ownScreen, m_ownInput, m_ownAudio, m_ownResources})),
       m_generation(++g_generations),
       m_previous(g_current) {
   g_current = this;

@@ -12,13 +12,17 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/files.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/resources.h"
 #include "engine/routine.h"
+#include "engine/screen.h"
 #include "engine/settings.h"
 
 namespace engine {
@@ -59,10 +63,15 @@ struct Platform {
   Files& files;
   Application& app;
   Settings& settings;
+  Screen& screen;
+  Input& input;
+  Audio& audio;
+  Resources& resources;
 };
 
 // Services handed to the engine; null members get in-memory headless defaults (stderr log at warning
-// level, a simulated clock, a seeded random source, memory prefs and files, a headless application).
+// level, a simulated clock, a seeded random source, memory prefs and files, a headless application, a
+// 1280 x 720 headless screen, headless keys and audio, an empty resource registry).
 struct PlatformOptions {
   Log* log = nullptr;
   Clock* clock = nullptr;
@@ -71,6 +80,10 @@ struct PlatformOptions {
   Files* files = nullptr;
   Application* app = nullptr;
   Settings* settings = nullptr;
+  Screen* screen = nullptr;
+  Input* input = nullptr;
+  Audio* audio = nullptr;
+  Resources* resources = nullptr;
 };
 
 class Scene {
@@ -121,6 +134,11 @@ class Engine {
   void Destroy(Component* component);
   // The root of the object survives scene loads.
   void DontDestroyOnLoad(GameObject* object);
+
+  // A new copy of a template under the parent (its root keeps the template's local placement); by path,
+  // null (and logged) when the registry has no such template.
+  GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+  GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -183,6 +201,10 @@ class Engine {
   std::unique_ptr<Files> m_ownFiles;
   std::unique_ptr<Settings> m_ownSettings;
   std::unique_ptr<Application> m_ownApp;
+  std::unique_ptr<Screen> m_ownScreen;
+  std::unique_ptr<Input> m_ownInput;
+  std::unique_ptr<Audio> m_ownAudio;
+  std::unique_ptr<Resources> m_ownResources;
   Platform m_platform;
   uint64_t m_generation;
   Engine* m_previous;
