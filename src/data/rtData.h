@@ -1,0 +1,298 @@
+// Base of every design row, and the named links between rows.
+//
+// A row class lists its fields once, in coding order, in a member template `Fields(v)` that calls
+// `v("m_name", m_name)` per field; the same list decodes and encodes the row (EncodeDecode) and names its
+// fields for tools (VisitFields). Links are members created with the row and registered under their names:
+//
+//   rtDataLinkList<rtDataWeaponEnchant> listWeaponEnchant{this, "listWeaponEnchant"};
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "data/rtDataEncodeDecode.h"
+#include "data/rtDataEnum.h"
+#include "data/rtDataEnumInfo.h"
+
+class rtData;
+
+// An enumeration field seen through its enumeration's member list.
+struct rtEnumRef {
+  const rtEnumInfo* info;
+  int64_t (*get)(const void*);
+  void (*set)(void*, int64_t);
+  void* field;
+
+  int64_t Get() const { return get(field); }
+  void Set(int64_t v) const { set(field, v); }
+
+  template <class T>
+  static rtEnumRef Of(T& field) {
+    return {&rtEnumInfo::Of<T>(), [](const void* p) { return static_cast<int64_t>(*static_cast<const T*>(p)); },
+            [](void* p, int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); }, &field};
+  }
+};
+
+// An array of an enumeration, likewise.
+struct rtEnumArrayRef {
+  const rtEnumInfo* info;
+  std::vector<int64_t> (*get)(const void*);
+  void (*set)(void*, const std::vector<int64_t>&);
+  void* field;
+
+  std::vector<int64_t> Get() const { return get(field); }
+  void Set(const std::vector<int64_t>& v) const { set(field, v); }
+
+  template <class T>
+  static rtEnumArrayRef Of(std::vector<T>& field) {
+    return {&rtEnumInfo::Of<T>(),
+            [](const void* p) {
+              std::vector<int64_t> out;
+              for (T e : *static_cast<const std::vector<T>*>(p)) out.push_back(static_cast<int64_t>(e));
+              return out;
+            },
+            [](void* p, const std::vector<int64_t>& v) {
+              auto& dst = *static_cast<std::vector<T>*>(p);
+              dst.clear();
+              for (int64_t e : v) dst.push_back(static_cast<T>(e));
+            },
+            &field};
+  }
+};
+
+// Every field of a row by name, in coding order (tools: JSON sources and dumps).
+class rtDataFieldVisitor {
+ public:
+  virtual ~rtDataFieldVisitor() = default;
+  virtual void Field(const char* name, int64_t& v) = 0;
+  virtual void Field(const char* name, int32_t& v) = 0;
+  virtual void Field(const char* name, double& v) = 0;
+  virtual void Field(const char* name, float& v) = 0;
+  virtual void Field(const char* name, std::string& v) = 0;
+  virtual void Field(const char* name, std::vector<int32_t>& v) = 0;
+  virtual void Field(const char* name, std::vector<float>& v) = 0;
+  virtual void Field(const char* name, const rtEnumRef& v) = 0;
+  virtual void Field(const char* name, const rtEnumArrayRef& v) = 0;
+};
+
+template <class T>
+struct rtDataIsVector : std::false_type {};
+template <class T>
+struct rtDataIsVector<std::vector<T>> : std::true_type {
+  using element = T;
+};
+
+// Adapts the field list to the coder.
+struct rtDataCoderVisitor {
+  ENCODEDECODE direction;
+  rtDataEncodeDecode& coder;
+  template <class T>
+  void operator()(const char*, T& value) {
+    if constexpr (std::is_enum_v<T>) {
+      coder.EncodeDecodeEnum(direction, value);
+    } else if constexpr (rtDataIsVector<T>::value) {
+      if constexpr (std::is_enum_v<typename rtDataIsVector<T>::element>)
+        coder.EncodeDecodeEnum(direction, value);
+      else
+        coder.EncodeDecode(direction, value);
+    } else {
+      coder.EncodeDecode(direction, value);
+    }
+  }
+};
+
+// Adapts the field list to a field visitor.
+struct rtDataNamedVisitor {
+  rtDataFieldVisitor& visitor;
+  template <class T>
+  void operator()(const char* name, T& value) {
+    if constexpr (std::is_enum_v<T>) {
+      visitor.Field(name, rtEnumRef::Of(value));
+    } else if constexpr (rtDataIsVector<T>::value) {
+      if constexpr (std::is_enum_v<typename rtDataIsVector<T>::element>)
+        visitor.Field(name, rtEnumArrayRef::Of(value));
+      else
+        visitor.Field(name, value);
+    } else {
+      visitor.Field(name, value);
+    }
+  }
+};
+
+// Base of the two link kinds.
+class rtDataLink {
+ public:
+  rtDataLink(rtData* owner, const char* name);
+  virtual ~rtDataLink() = default;
+  rtDataLink(const rtDataLink&) = delete;
+  rtDataLink& operator=(const rtDataLink&) = delete;
+
+  virtual rtDataEnum::Error AppendLinkData(int32_t offset, const rtData* target) = 0;
+  virtual const rtData* GetLinkData(int32_t offset) const = 0;
+  virtual int16_t GetCount() const = 0;
+  // One-to-many (a list) or one-to-one.
+  virtual bool IsList() const = 0;
+  // Room for n more targets (the store knows a record's anchor count).
+  virtual void Reserve(int32_t) {}
+  // The number of targets without the 16-bit limit of GetCount.
+  virtual size_t Size() const = 0;
+
+  rtData* m_ownerData;
+  std::string_view m_strLinkname;
+  rtDataLink* m_nextLink = nullptr;  // the owner's next link, in registration order
+};
+
+class rtData {
+ public:
+  rtData(rtDataEnum::TABLE table, int32_t index) : Index(index), Table(table) {}
+  virtual ~rtData() = default;
+  rtData(const rtData&) = delete;
+  rtData& operator=(const rtData&) = delete;
+
+  const int32_t Index;
+  const rtDataEnum::TABLE Table;
+
+  // Codes the row's fields in their fixed order; false when the coder's reader or writer has its error flag.
+  virtual bool EncodeDecode(ENCODEDECODE direction, rtDataEncodeDecode& coder) = 0;
+  // Every field by name, in the same order.
+  virtual void VisitFields(rtDataFieldVisitor& visitor) = 0;
+  virtual const char* ClassName() const = 0;
+
+  // Registers a link under its name; a name already registered keeps its first link.
+  void AppendLinkname(std::string_view name, rtDataLink* link);
+  // Hands a target to the named link (raises "m_dicLink is null : {0},{1}" for a row without links).
+  rtDataEnum::Error AppendLinkData(std::string_view name, const rtData* target);
+
+  // The row's links in registration order (none for a class without links).
+  bool HasLinks() const { return m_firstLink != nullptr; }
+  const rtDataLink* FindLink(std::string_view name) const;
+  rtDataLink* FindLink(std::string_view name);
+  class LinkRange {
+   public:
+    struct iterator {
+      const rtDataLink* p;
+      const rtDataLink* operator*() const { return p; }
+      iterator& operator++() {
+        p = p->m_nextLink;
+        return *this;
+      }
+      bool operator!=(const iterator& o) const { return p != o.p; }
+      bool operator==(const iterator& o) const { return p == o.p; }
+    };
+    explicit LinkRange(const rtDataLink* first) : m_first(first) {}
+    iterator begin() const { return {m_first}; }
+    iterator end() const { return {nullptr}; }
+
+   private:
+    const rtDataLink* m_first;
+  };
+  LinkRange Links() const { return LinkRange(m_firstLink); }
+
+  // Base of the field lists.
+  template <class V>
+  void AllFields(V&) {}
+
+ private:
+  rtDataLink* m_firstLink = nullptr;
+  rtDataLink* m_lastLink = nullptr;
+};
+
+inline rtDataLink::rtDataLink(rtData* owner, const char* name) : m_ownerData(owner), m_strLinkname(name) {
+  owner->AppendLinkname(m_strLinkname, this);
+}
+
+// A link to at most one row of class T (or of a class derived from T).
+template <class T>
+class rtDataLinkOne final : public rtDataLink {
+ public:
+  using rtDataLink::rtDataLink;
+
+  rtDataEnum::Error AppendLinkData(int32_t, const rtData* target) override {
+    const T* t = dynamic_cast<const T*>(target);
+    if (!t) return rtDataEnum::Error::InputDataIsNull;
+    if (m_linkData) return rtDataEnum::Error::LinkOneIsOnlyOneLink;
+    m_linkData = t;
+    return rtDataEnum::Error::Success;
+  }
+  const rtData* GetLinkData(int32_t) const override { return m_linkData; }
+  int16_t GetCount() const override { return m_linkData ? 1 : 0; }
+  bool IsList() const override { return false; }
+  size_t Size() const override { return m_linkData ? 1 : 0; }
+
+  const T* GetData() const { return m_linkData; }
+  int32_t GetDataIndex() const { return m_linkData ? m_linkData->Index : 0; }
+
+ private:
+  const T* m_linkData = nullptr;
+};
+
+// A link to rows of class T (or derived), in file order; a row may appear more than once.
+template <class T>
+class rtDataLinkList final : public rtDataLink {
+ public:
+  using rtDataLink::rtDataLink;
+
+  rtDataEnum::Error AppendLinkData(int32_t, const rtData* target) override {
+    const T* t = dynamic_cast<const T*>(target);
+    if (!t) return rtDataEnum::Error::InputDataIsNull;
+    m_listLinks.push_back(t);
+    return rtDataEnum::Error::Success;
+  }
+  const rtData* GetLinkData(int32_t offset) const override {
+    if (offset < 0 || static_cast<size_t>(offset) >= m_listLinks.size()) return nullptr;
+    return m_listLinks[static_cast<size_t>(offset)];
+  }
+  int16_t GetCount() const override { return static_cast<int16_t>(m_listLinks.size()); }
+  bool IsList() const override { return true; }
+  void Reserve(int32_t n) override {
+    if (n > 0) m_listLinks.reserve(m_listLinks.size() + static_cast<size_t>(n));
+  }
+  size_t Size() const override { return m_listLinks.size(); }
+
+  // The link's own list of targets in file order (empty when it has none).
+  const std::vector<const T*>& ToList() const { return m_listLinks; }
+  const T* GetFirst() const { return m_listLinks.empty() ? nullptr : m_listLinks.front(); }
+  // Range-for over the targets.
+  auto begin() const { return m_listLinks.begin(); }
+  auto end() const { return m_listLinks.end(); }
+
+ private:
+  std::vector<const T*> m_listLinks;
+};
+
+// Marks a row class with its table; offered, nothing reads it.
+class rtDataAttribute {
+ public:
+  explicit rtDataAttribute(rtDataEnum::TABLE table) : Table(table) {}
+  void SetTable(rtDataEnum::TABLE table) { Table = table; }
+  rtDataEnum::TABLE Table;
+};
+
+// The members every row class declares: its table, constructor, allocator and the coder entry points.
+#define RTDATA_ROW(Class, Base, TableId)                                                    \
+ public:                                                                                    \
+  using BaseRow = Base;                                                                     \
+  static constexpr rtDataEnum::TABLE kTable = TableId;                                      \
+  Class(rtDataEnum::TABLE table, int32_t index) : Base(table, index) {}                     \
+  static std::unique_ptr<rtData> Alloc(rtDataEnum::TABLE table, int32_t index) {            \
+    return std::make_unique<Class>(table, index);                                           \
+  }                                                                                         \
+  bool EncodeDecode(ENCODEDECODE direction, rtDataEncodeDecode& coder) override {          \
+    rtDataCoderVisitor v{direction, coder};                                                 \
+    AllFields(v);                                                                           \
+    return !coder.HasError();                                                               \
+  }                                                                                         \
+  void VisitFields(rtDataFieldVisitor& visitor) override {                                  \
+    rtDataNamedVisitor v{visitor};                                                          \
+    AllFields(v);                                                                           \
+  }                                                                                         \
+  const char* ClassName() const override { return #Class; }                                 \
+  template <class V>                                                                        \
+  void AllFields(V& v) {                                                                    \
+    Base::AllFields(v);                                                                     \
+    Fields(v);                                                                              \
+  }

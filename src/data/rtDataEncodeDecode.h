@@ -1,0 +1,296 @@
+// The two-way field coder of the table files: little-endian primitives, strings with a uint16 byte count,
+// arrays with an int16 element count, enumerations as int32.
+//
+// Reads never run past the buffer: a short read yields zero (or the empty text), sets the reader's error
+// flag and leaves the position where it was; later reads go on from there.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "data/rtDataEnum.h"
+#include "data/rtDataEnumInfo.h"
+#include "data/rtDataException.h"
+
+// The coder's direction; any value other than Encode decodes.
+RTDATA_ENUM_GLOBAL(ENCODEDECODE, uint8_t, Encode = 0, Decode = 1)
+
+// A byte vector whose growth does not zero the new bytes (plain bodies are written over at once).
+template <class T>
+struct rtDataUninitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = rtDataUninitAllocator<U>;
+  };
+  using std::allocator<T>::allocator;
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+using rtDataBytes = std::vector<uint8_t, rtDataUninitAllocator<uint8_t>>;
+
+namespace rtDataDetail {
+template <class T>
+T FromLittle(T v) {
+  if constexpr (std::endian::native == std::endian::big) {
+    auto bytes = std::bit_cast<std::array<uint8_t, sizeof(T)>>(v);
+    std::reverse(bytes.begin(), bytes.end());
+    return std::bit_cast<T>(bytes);
+  }
+  return v;
+}
+// Appends valid UTF-8 to out, each invalid sequence replaced by U+FFFD.
+void AppendUtf8Sanitised(std::string& out, const uint8_t* p, size_t n);
+bool IsAscii(const uint8_t* p, size_t n);
+[[noreturn]] void ThrowNegativeArrayCount();
+[[noreturn]] void ThrowEnumOutOfRange(const rtEnumInfo& info, int64_t value);
+[[noreturn]] void ThrowNotAnEnum();
+}  // namespace rtDataDetail
+
+class rtDataDecoder {
+ public:
+  const uint8_t* m_buffer = nullptr;  // the caller's bytes, never copied
+  int32_t m_nPosRead = 0;
+  bool m_bIsError = false;
+  int32_t m_nBufferFillSize = 0;
+
+  void SetData(const uint8_t* buffer, int32_t length) {
+    m_buffer = buffer;
+    m_nBufferFillSize = length;
+  }
+  int32_t Remaining() const { return m_nBufferFillSize - m_nPosRead; }
+
+  // True when n more bytes are there; otherwise sets the error flag.
+  bool ValidReadSize(int32_t n) {
+    if (n >= 0 && Remaining() >= n) return true;
+    m_bIsError = true;
+    return false;
+  }
+
+  void ReadLong(int64_t& v) { ReadRaw(v); }
+  void ReadInt(int32_t& v) { ReadRaw(v); }
+  void ReadShort(int16_t& v) { ReadRaw(v); }
+  void ReadUShort(uint16_t& v) { ReadRaw(v); }
+  void ReadDouble(double& v) { ReadRaw(v); }
+  void ReadFloat(float& v) { ReadRaw(v); }
+
+  void ReadString(std::string& v) {
+    v.clear();
+    uint16_t n = 0;
+    if (Remaining() < 2) {
+      m_bIsError = true;
+      return;
+    }
+    ReadRaw(n);
+    if (Remaining() < n) {
+      m_bIsError = true;
+      return;
+    }
+    const uint8_t* p = m_buffer + m_nPosRead;
+    if (rtDataDetail::IsAscii(p, n))
+      v.assign(reinterpret_cast<const char*>(p), n);
+    else
+      rtDataDetail::AppendUtf8Sanitised(v, p, n);
+    m_nPosRead += n;
+  }
+
+  // n values of T straight into dst; those past the end read as zero (and set the error flag).
+  template <class T>
+  void ReadArray(T* dst, int32_t n) {
+    int64_t bytes = static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(T));
+    if (Remaining() >= bytes) {
+      std::memcpy(dst, m_buffer + m_nPosRead, static_cast<size_t>(bytes));
+      if constexpr (std::endian::native == std::endian::big)
+        for (int32_t i = 0; i < n; ++i) dst[i] = rtDataDetail::FromLittle(dst[i]);
+      m_nPosRead += static_cast<int32_t>(bytes);
+      return;
+    }
+    for (int32_t i = 0; i < n; ++i) ReadRaw(dst[i]);
+  }
+
+ private:
+  template <class T>
+  void ReadRaw(T& v) {
+    if (Remaining() < static_cast<int32_t>(sizeof(T))) {
+      v = T{};
+      m_bIsError = true;
+      return;
+    }
+    std::memcpy(&v, m_buffer + m_nPosRead, sizeof(T));
+    v = rtDataDetail::FromLittle(v);
+    m_nPosRead += static_cast<int32_t>(sizeof(T));
+  }
+};
+
+class rtDataEncoder {
+ public:
+  std::vector<uint8_t> m_listBuffer;
+  bool m_bIsError = false;
+
+  // Strings of this many bytes or more are refused.
+  static constexpr size_t kMaxStringBytes = 2000;
+
+  void WriteLong(const int64_t& v) { WriteRaw(v); }
+  void WriteInt(const int32_t& v) { WriteRaw(v); }
+  void WriteShort(const int16_t& v) { WriteRaw(v); }
+  void WriteUShort(const uint16_t& v) { WriteRaw(v); }
+  void WriteDouble(const double& v) { WriteRaw(v); }
+  void WriteFloat(const float& v) { WriteRaw(v); }
+  void WriteString(const std::string& v) {
+    if (v.empty()) return WriteUShort(0);
+    if (v.size() >= kMaxStringBytes) {
+      m_bIsError = true;
+      return WriteUShort(0);
+    }
+    WriteUShort(static_cast<uint16_t>(v.size()));
+    Write(std::span(reinterpret_cast<const uint8_t*>(v.data()), v.size()));
+  }
+  void Write(std::span<const uint8_t> bytes) { m_listBuffer.insert(m_listBuffer.end(), bytes.begin(), bytes.end()); }
+
+  std::vector<uint8_t> GetBuffer() const { return m_listBuffer; }
+  int32_t GetFillBufferSize() const { return static_cast<int32_t>(m_listBuffer.size()); }
+
+ private:
+  template <class T>
+  void WriteRaw(const T& v) {
+    T le = rtDataDetail::FromLittle(v);
+    uint8_t b[sizeof(T)];
+    std::memcpy(b, &le, sizeof(T));
+    m_listBuffer.insert(m_listBuffer.end(), b, b + sizeof(T));
+  }
+};
+
+class rtDataEncodeDecode {
+ public:
+  rtDataEncoder m_dataEncoder;
+  rtDataDecoder m_dataDecoder;
+
+  rtDataEncodeDecode() = default;
+  rtDataEncodeDecode(const rtDataEncodeDecode&) = delete;
+  rtDataEncodeDecode& operator=(const rtDataEncodeDecode&) = delete;
+  ~rtDataEncodeDecode() { Dispose(); }
+
+  // Drops the reader's buffer and the writer's bytes.
+  void Dispose() {
+    m_dataDecoder.m_buffer = nullptr;
+    m_dataDecoder.m_nBufferFillSize = 0;
+    std::vector<uint8_t>().swap(m_dataEncoder.m_listBuffer);
+  }
+
+  bool HasError() const { return m_dataDecoder.m_bIsError || m_dataEncoder.m_bIsError; }
+
+  bool SetDecodeBuffer(const uint8_t* buffer, int32_t size) {
+    m_dataDecoder.SetData(buffer, size);
+    return true;
+  }
+  void GetEncodeInfo(std::vector<uint8_t>& buffer, int32_t& size) const {
+    buffer = m_dataEncoder.m_listBuffer;
+    size = m_dataEncoder.GetFillBufferSize();
+  }
+
+  static bool Decoding(ENCODEDECODE d) { return d != ENCODEDECODE::Encode; }
+
+  void EncodeDecode(ENCODEDECODE d, int64_t& v) { Decoding(d) ? m_dataDecoder.ReadLong(v) : m_dataEncoder.WriteLong(v); }
+  void EncodeDecode(ENCODEDECODE d, int32_t& v) { Decoding(d) ? m_dataDecoder.ReadInt(v) : m_dataEncoder.WriteInt(v); }
+  void EncodeDecode(ENCODEDECODE d, int16_t& v) {
+    Decoding(d) ? m_dataDecoder.ReadShort(v) : m_dataEncoder.WriteShort(v);
+  }
+  void EncodeDecode(ENCODEDECODE d, double& v) {
+    Decoding(d) ? m_dataDecoder.ReadDouble(v) : m_dataEncoder.WriteDouble(v);
+  }
+  void EncodeDecode(ENCODEDECODE d, float& v) { Decoding(d) ? m_dataDecoder.ReadFloat(v) : m_dataEncoder.WriteFloat(v); }
+  void EncodeDecode(ENCODEDECODE d, std::string& v) {
+    Decoding(d) ? m_dataDecoder.ReadString(v) : m_dataEncoder.WriteString(v);
+  }
+  // A table id, read without a range check.
+  void EncodeDecode(ENCODEDECODE d, rtDataEnum::TABLE& v) {
+    int32_t n = static_cast<int32_t>(v);
+    EncodeDecode(d, n);
+    v = static_cast<rtDataEnum::TABLE>(n);
+  }
+  void EncodeDecode(ENCODEDECODE d, std::vector<int32_t>& v) { CodeArray(d, v); }
+  void EncodeDecode(ENCODEDECODE d, std::vector<float>& v) { CodeArray(d, v); }
+
+  // One value of an enumeration: an int32 that must fit the enumeration's width.
+  template <class T>
+  void EncodeDecodeEnum(ENCODEDECODE d, T& v) {
+    if constexpr (!std::is_enum_v<T>) {
+      rtDataDetail::ThrowNotAnEnum();
+    } else if (Decoding(d)) {
+      int32_t n = 0;
+      m_dataDecoder.ReadInt(n);
+      v = CheckedEnum<T>(n);
+    } else {
+      int32_t n = static_cast<int32_t>(v);
+      m_dataEncoder.WriteInt(n);
+    }
+  }
+  // An array of an enumeration: the int16 count, then the values.
+  template <class T>
+  void EncodeDecodeEnum(ENCODEDECODE d, std::vector<T>& v) {
+    if constexpr (!std::is_enum_v<T>) {
+      rtDataDetail::ThrowNotAnEnum();
+    } else if (Decoding(d)) {
+      int16_t count = 0;
+      m_dataDecoder.ReadShort(count);
+      if (count == 0) return;
+      if (count < 0) rtDataDetail::ThrowNegativeArrayCount();
+      std::vector<T> out(static_cast<size_t>(count));
+      for (auto& e : out) EncodeDecodeEnum(d, e);
+      v = std::move(out);
+    } else {
+      int16_t count = WriteCount(v.size());
+      if (count == 0) return;
+      for (auto& e : v) EncodeDecodeEnum(d, e);
+    }
+  }
+
+ private:
+  template <class T>
+  static T CheckedEnum(int32_t n) {
+    using U = std::underlying_type_t<T>;
+    if constexpr (sizeof(U) < sizeof(int32_t) || std::is_unsigned_v<U>) {
+      const rtEnumInfo& info = rtEnumInfo::Of<T>();
+      if (!info.Fits(n)) rtDataDetail::ThrowEnumOutOfRange(info, n);
+    }
+    return static_cast<T>(n);
+  }
+
+  // The low 16 bits of the length; an array longer than an int16 can count sets the writer's error flag.
+  int16_t WriteCount(size_t size) {
+    if (size > 32767) m_dataEncoder.m_bIsError = true;
+    int16_t count = static_cast<int16_t>(static_cast<uint16_t>(size & 0xFFFFu));
+    m_dataEncoder.WriteShort(count);
+    return count;
+  }
+
+  template <class T>
+  void CodeArray(ENCODEDECODE d, std::vector<T>& v) {
+    if (Decoding(d)) {
+      int16_t count = 0;
+      m_dataDecoder.ReadShort(count);
+      if (count == 0) return;
+      if (count < 0) rtDataDetail::ThrowNegativeArrayCount();
+      std::vector<T> out(static_cast<size_t>(count));
+      m_dataDecoder.ReadArray(out.data(), count);
+      v = std::move(out);
+    } else {
+      int16_t count = WriteCount(v.size());
+      if (count == 0) return;
+      for (T& e : v) EncodeDecode(d, e);
+    }
+  }
+};
