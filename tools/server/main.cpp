@@ -1,0 +1,61 @@
+// orbalt-server: the stand-in game server, for running the game end to end on one machine.
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/files.h"
+#include "server/server.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"orbalt-server: a development stand-in for the game server (loopback only)"};
+  server::Options options;
+  std::string faultsFile;
+  options.dataDir = "orbalt-server-data";
+  options.port = 8080;
+  app.add_option("--port", options.port, "port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535));
+  app.add_option("--data-dir", options.dataDir, "folder of the player store (players.json)");
+  app.add_option("--token-lifetime", options.tokenLifetimeSeconds, "seconds an access token is valid")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--client-version", options.clientVersion,
+                 "version text answered by check/onVersionCheck; empty asks for no update");
+  app.add_option("--faults", faultsFile, "JSON file of fault switches to start with");
+  app.add_flag("--admin", options.admin, "serve __admin/faults to change the fault switches while running");
+  app.add_option("--seed", options.seed, "seed of the random draws; 0 for a random one");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!faultsFile.empty()) {
+    std::string text;
+    if (!engine::ReadWholeFile(faultsFile, text)) {
+      std::fprintf(stderr, "orbalt-server: cannot read %s\n", faultsFile.c_str());
+      return 1;
+    }
+    server::Json j = server::Json::parse(text, nullptr, false);
+    std::string why;
+    if (j.is_discarded() || !server::ParseFaults(j, options.faults, &why)) {
+      std::fprintf(stderr, "orbalt-server: %s: %s\n", faultsFile.c_str(), why.empty() ? "not JSON" : why.c_str());
+      return 1;
+    }
+  }
+
+  // Signals are taken by a waiting thread, not by a handler, so stopping runs outside signal context.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+
+  server::GameServer srv(std::move(options));
+  std::string error;
+  if (!srv.Start(&error)) {
+    std::fprintf(stderr, "orbalt-server: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("listening on %s\n", srv.BaseUrl().c_str());
+  std::fflush(stdout);
+  int sig = 0;
+  sigwait(&set, &sig);
+  srv.Stop();
+  return 0;
+}

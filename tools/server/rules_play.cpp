@@ -1,0 +1,300 @@
+#include <climits>
+#include <cmath>
+
+#include "server/rules_internal.h"
+
+namespace server {
+
+namespace {
+
+// The stage replies share one client record that is never reset, so each of them carries every key:
+// an "item" whose design index names no row stands for "no reward item" (an absent or null "item" would
+// leave the previous reply's item in place, and the client would credit it again).
+Json NoItem() {
+  return Json{{"ItemType", rec::kBase}, {"CUID", 0}, {"nDataIndex", 0}, {"nLevel", 0}, {"dCount", 0.0}};
+}
+
+Json StageReply(double gem, const Json& item, bool videoReward) {
+  Json d = Json::object();
+  d["gem"] = static_cast<int64_t>(gem);
+  d["item"] = item;
+  d["video_reward"] = videoReward;
+  return d;
+}
+
+Reply Malformed() { return Fail(code::kFail); }
+
+const char* SpecialTimeKey(int type) {
+  switch (type) {
+    case design::kScAdsBuff: return "sc_power_time";
+    case design::kScGetGem: return "sc_get_gem_time";
+    case design::kScInitSkillCoolTime: return "sc_skill_cool_time";
+    default: return nullptr;
+  }
+}
+
+// One draw of a random box, as the client's own draw works: a weight sum, a uniform pick below it, the
+// first entry whose running total reaches the pick.
+int DrawOne(Context& ctx, const CatalogItem& box) {
+  if (box.gacha.empty()) return 0;
+  int64_t sum = 0;
+  for (auto& g : box.gacha) sum += std::max(0, g.weight);
+  int64_t d = sum > 0 ? std::uniform_int_distribution<int64_t>(0, sum - 1)(ctx.rng) : 0;
+  int64_t run = 0;
+  for (auto& g : box.gacha) {
+    run += std::max(0, g.weight);
+    if (run >= d) return g.item;
+  }
+  return box.gacha.back().item;
+}
+
+}  // namespace
+
+// Grants a design row, opening random boxes: each draw becomes its own item.
+void GrantOpened(Context& ctx, int index, int count, rec::Changes& changes, Json& shown) {
+  const CatalogItem* row = ctx.catalog().Item(index);
+  if (row && row->itemType == design::kItemRandomBox) {
+    int draws = std::min(100, std::max(1, row->boxDraws) * std::max(1, count));
+    for (int i = 0; i < draws; ++i)
+      if (int item = DrawOne(ctx, *row)) rec::Grant(ctx, item, 1, changes, &shown);
+    return;
+  }
+  rec::Grant(ctx, index, count, changes, &shown);
+}
+
+Reply RuleStageClear(Context& ctx, const Json& req) {
+  Json& r = ctx.record();
+  std::optional<int64_t> num = ReadInt(req, "stage_clear_num");
+  if (!num || !rec::TakeGold(ctx, req, true) || !rec::TakeLevel(ctx, req) || !rec::TakeSlots(ctx, req))
+    return Malformed();
+  int best = r.value("best_adventure_stage_level", 1);
+  if (*num < 1 || *num > best) return Fail(code::kFail);  // no stage beyond the best one can be played
+
+  double gem = ctx.options.rules.stageClearGem;
+  Json item = NoItem();
+  if (int reward = ctx.catalog().StageRewardItem(static_cast<int>(*num))) {
+    rec::Changes changes;
+    Json shown = Json::array();
+    rec::Grant(ctx, reward, 1, changes, &shown);
+    if (!shown.empty()) {
+      item = shown[0];
+    } else {
+      // A currency: the client adds a goods record's count to the goods it holds.
+      const CatalogItem* row = ctx.catalog().Item(reward);
+      if (row && row->goodsType == design::kGoodsGem) {
+        gem += 1;
+        r["gem"] = r.value("gem", 0.0) - 1;  // paid as the reply's gems instead
+      } else {
+        item = rec::NewItem(ctx, reward, 1, rec::kBase);
+      }
+    }
+  }
+  r["gem"] = r.value("gem", 0.0) + gem;
+  int next = static_cast<int>(*num) + 1;
+  r["cur_adventure_stage_level"] = next;
+  if (best < next) r["best_adventure_stage_level"] = next;
+  ctx.state()["video_bonus"] = Json{{"stage", *num}, {"offered", false}};
+  NoteRankStage(ctx, next);
+  return Reply{code::kSuccess, StageReply(gem, item, true)};
+}
+
+Reply RuleStageFail(Context& ctx, const Json& req) {
+  if (!rec::TakeQuests(ctx, req) || !rec::TakeGold(ctx, req, true) || !rec::TakeLevel(ctx, req)) return Malformed();
+  ctx.state().erase("video_bonus");
+  // The fail offer's bonus is drawn and credited on the device; the next report brings its gold.
+  return Reply{code::kSuccess, StageReply(0, NoItem(), true)};
+}
+
+Reply RuleGetVideoReward(Context& ctx, const Json& req) {
+  // "gold" here is the stage's gold reward, the base of the bonus, not the player's gold.
+  std::optional<double> base = ReadDouble(req, "gold");
+  if (!base || *base < 0) return Malformed();
+  Json& state = ctx.state();
+  if (!state.contains("video_bonus")) return Fail(code::kNoData);
+  double gold = std::floor(*base * ctx.options.rules.videoBonusGoldRate);
+  int gem = ctx.options.rules.videoBonusGem;
+  state["video_bonus"]["offered"] = true;
+  state["video_bonus"]["gold"] = gold;
+  state["video_bonus"]["gem"] = gem;
+  Json d = StageReply(gem, NoItem(), false);
+  d["gold"] = gold;
+  return Reply{code::kSuccess, d};
+}
+
+Reply RuleUpdateVideoReward(Context& ctx, const Json&) {
+  Json& state = ctx.state();
+  if (!state.contains("video_bonus") || !state["video_bonus"].value("offered", false)) return Fail(code::kNoData);
+  double gold = state["video_bonus"].value("gold", 0.0);
+  int gem = state["video_bonus"].value("gem", 0);
+  state.erase("video_bonus");  // claimed once
+  Json& r = ctx.record();
+  r["gold"] = r.value("gold", 0.0) + gold;
+  r["gem"] = r.value("gem", 0.0) + gem;
+  Json d = StageReply(gem, NoItem(), false);
+  d["gold"] = gold;
+  return Reply{code::kSuccess, d};
+}
+
+Reply RuleUpdateInfo(Context& ctx, const Json& req) {
+  if (!rec::TakeQuests(ctx, req) || !rec::TakeGold(ctx, req, true) || !rec::TakeLevel(ctx, req) ||
+      !rec::TakeSlots(ctx, req) || !rec::TakeSkills(ctx, req))
+    return Malformed();
+  return Reply{};
+}
+
+Reply RuleTimeWarp(Context& ctx, const Json& req) {
+  std::optional<int64_t> level = ReadInt(req, "stage_level");
+  if (!level) return Malformed();
+  Json& r = ctx.record();
+  if (r.value("rebirth_count", 0) <= 0) return Fail(code::kTimeWarpUsableAfterRebirth);
+  if (*level < 1) return Fail(code::kTimeWarpDoNotUsable);
+  // As the time-warp screen offers it: the whole part of the best stage times 0.2, in single precision.
+  int usable = static_cast<int>(static_cast<float>(r.value("best_adventure_stage_level", 1)) * 0.2f);
+  if (*level > usable) return Fail(code::kTimeWarpUsableStageLevelOver);
+  r["cur_adventure_stage_level"] = *level;
+  ctx.state().erase("video_bonus");
+  return Reply{code::kSuccess, Json{{"cur_adventure_stage_level", *level}}};
+}
+
+Reply RuleAdsReward(Context& ctx, const Json& req) {
+  Json& r = ctx.record();
+  double before = r.value("gold", 0.0);
+  if (!rec::TakeQuests(ctx, req) || !rec::TakeGold(ctx, req, true)) return Malformed();
+  int gem = ctx.options.rules.adsRewardGem;
+  r["gem"] = r.value("gem", 0.0) + gem;
+  r["next_show_ads_last_time"] = DateText(ctx.now + static_cast<int64_t>(ctx.catalog().showAdsCoolTime));
+  // The client credits the gold it computed itself; the reply's gold only says how much that was.
+  double gold = std::clamp(std::floor(r.value("gold", 0.0) - before), 0.0, static_cast<double>(INT_MAX));
+  return Reply{code::kSuccess, Json{{"gem", gem}, {"gold", static_cast<int64_t>(gold)}}};
+}
+
+Reply RuleGoldExchange(Context& ctx, const Json& req) {
+  std::optional<double> gemAfter = ReadDouble(req, "gem");
+  if (!gemAfter || *gemAfter < 0 || !rec::TakeGold(ctx, req, true)) return Malformed();
+  Json& r = ctx.record();
+  double held = r.value("gem", 0.0);
+  int price = 0;
+  for (auto& s : ctx.catalog().specialContents)
+    if (s.type == design::kScGoldExchange) price = s.paymentCount;
+  if (price > 0) {
+    if (held < price) return Fail(code::kGemNotEnough);
+    r["gem"] = held - price;  // the server's own balance less the price
+  } else {
+    if (*gemAfter > held) return Fail(code::kGemNotEnough);
+    r["gem"] = *gemAfter;
+  }
+  return Reply{};
+}
+
+Reply RuleSpecialContents(Context& ctx, const Json& req) {
+  std::optional<int64_t> index = ReadInt(req, "data_index");
+  std::optional<int64_t> type = ReadInt(req, "type");
+  std::optional<int64_t> value = req.contains("data_value") ? ReadInt(req, "data_value") : int64_t{0};
+  if (!index || !type || !value) return Malformed();
+  const SpecialContent* row = ctx.catalog().Special(static_cast<int>(*index));
+  const char* timeKey = SpecialTimeKey(static_cast<int>(*type));
+  if (!row || row->type != *type || !timeKey) return Fail(code::kScNoneType);
+  Json& r = ctx.record();
+  std::optional<int64_t> last = ParseDate(r.value(timeKey, std::string(kZeroDate)));
+  if (last && static_cast<double>(ctx.now - *last + ctx.options.rules.specialCoolSlackSeconds) < row->coolTime)
+    return Fail(code::kScCoolTimeError);
+  r[timeKey] = DateText(ctx.now);
+  if (row->type == design::kScGetGem) {
+    // The client flies these gems to its counter; the reply names nothing.
+    rec::Changes changes;
+    rec::Grant(ctx, row->getItem ? row->getItem : ctx.catalog().GoodsIndex(design::kGoodsGem), row->getCount,
+               changes, nullptr);
+  }
+  return Reply{};
+}
+
+void ResetProgress(Context& ctx, Json& data) {
+  Json& r = ctx.record();
+  r["player_level"] = 1;
+  r["cur_adventure_stage_level"] = 1;
+  r["gold"] = 0.0;
+  for (auto& slot : r["slot_info"]) {
+    slot["nSlotLevel"] = 0;
+    slot["nSkillIndex"] = 0;
+    slot["bOpened"] = false;
+  }
+  for (auto& skill : r["skill"]) skill["nSkillLevel"] = 0;
+  ctx.state().erase("video_bonus");
+  data["player_level"] = 1;
+  data["cur_adventure_stage_level"] = 1;
+  data["gold"] = 0.0;
+  data["slot_info"] = r["slot_info"];
+  data["skill"] = r["skill"];
+}
+
+Reply RuleRebirth(Context& ctx, const Json&) {
+  Json& r = ctx.record();
+  int count = r.value("rebirth_count", 0);
+  const RebirthRow* row = ctx.catalog().Rebirth(count);
+  if (row && r.value("player_level", 1) < row->minLevel) return Fail(code::kRebirthMinLevelError);
+  double points = ctx.catalog().RebirthPoint(r.value("cur_adventure_stage_level", 1)) + (row ? row->bonusPoints : 0);
+
+  rec::Changes changes;
+  Json shown = Json::array();
+  if (row && row->rewardItem) GrantOpened(ctx, row->rewardItem, 1, changes, shown);
+  Json data = Json::object();
+  ResetProgress(ctx, data);
+  r["rebirth_count"] = count + 1;
+  r["rebirth_point"] = r.value("rebirth_point", 0.0) + std::floor(points);
+  changes.currency[design::kGoodsRebirthPoint] = true;
+  data["rebirth_count"] = count + 1;
+  changes.Put(data, r);
+  data["add_item"] = shown;
+  return Reply{code::kSuccess, data};
+}
+
+Reply RuleTutorial(Context& ctx, const Json& req) {
+  if (!req.contains("tutorial_info") || !rec::TakeTutorial(ctx, req)) return Malformed();
+  return Reply{};
+}
+
+Reply RuleUpdateQuest(Context& ctx, const Json& req) {
+  if (!rec::TakeQuests(ctx, req)) return Malformed();
+  return Reply{};
+}
+
+Reply RuleRewardQuest(Context& ctx, const Json& req) {
+  std::optional<int64_t> listIndex = ReadInt(req, "nQuestListIndex");
+  std::optional<int64_t> questIndex = ReadInt(req, "nCurQuestIndex");
+  if (!listIndex || !questIndex || !rec::TakeQuests(ctx, req) || !rec::TakeGold(ctx, req, true)) return Malformed();
+  Json* chain = nullptr;
+  for (auto& q : ctx.record()["quest_info"])
+    if (q.value("nQuestListIndex", int64_t{-1}) == *listIndex) chain = &q;
+  if (!chain) return Fail(code::kQuestNoInfo);
+  const QuestStep* step = ctx.catalog().Quest(static_cast<int>(*questIndex));
+  if (chain->value("nCurQuestIndex", int64_t{-1}) != *questIndex || !step) return Fail(code::kQuestNoData);
+  if (chain->value("bGetedReward", false)) return Fail(code::kQuestAlreadyRewardItem);
+  if (chain->value("dCurConditionCount", 0.0) < step->target) return Fail(code::kQuestConditionCountError);
+
+  Json data = Json::object();
+  const CatalogItem* row = ctx.catalog().Item(step->rewardItem);
+  if (row && row->itemType == design::kItemGoods) {
+    // The client flies a currency reward to its counter and credits it there; the reply must not carry
+    // the new total too, or the reward would be counted twice.
+    rec::Changes changes;
+    rec::Grant(ctx, step->rewardItem, step->rewardCount, changes, nullptr);
+    Json shown = Json{{"ItemType", rec::kBase}, {"CUID", 0}, {"nDataIndex", step->rewardItem}, {"nLevel", 0},
+                      {"dCount", step->rewardCount}};
+    data["add_item"] = Json::array({shown});
+  } else {
+    rec::Changes changes;
+    Json shown = Json::array();
+    GrantOpened(ctx, step->rewardItem, static_cast<int>(step->rewardCount), changes, shown);
+    changes.Put(data, ctx.record());
+    data["add_item"] = shown;
+  }
+  // The chain moves on as the client moves it: reward taken, then the next quest with the count kept.
+  (*chain)["bGetedReward"] = true;
+  if (step->next && ctx.catalog().Quest(step->next)) {
+    (*chain)["nCurQuestIndex"] = step->next;
+    (*chain)["bGetedReward"] = false;
+  }
+  return Reply{code::kSuccess, data};
+}
+
+}  // namespace server

@@ -1,0 +1,252 @@
+#include "server/server.h"
+
+#include <chrono>
+#include <utility>
+
+#include <httplib.h>
+
+#include "engine/log.h"
+#include "server/rules.h"
+
+namespace server {
+
+namespace {
+
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+
+// What a PHP server prints when a script dies: the client finds "Fatal error</b>:" past its first
+// two characters and takes the reply for an error page.
+constexpr const char* kErrorPage =
+    "<br />\n<b>Fatal error</b>:  Uncaught Exception: stand-in error page in /srv/game/index.php:1\n"
+    "Stack trace:\n#0 {main}\n  thrown in <b>/srv/game/index.php</b> on line <b>1</b><br />\n";
+
+}  // namespace
+
+GameServer::GameServer(Options options)
+    : m_options(std::move(options)), m_store(m_options.dataDir), m_rng(m_options.seed) {
+  if (m_options.clock) {
+    m_clock = m_options.clock;
+  } else {
+    m_ownClock = std::make_unique<engine::SystemClock>();
+    m_clock = m_ownClock.get();
+  }
+  if (m_options.seed == 0) m_rng.seed(std::random_device{}());
+  m_faults.Set(m_options.faults);
+}
+
+GameServer::~GameServer() { Stop(); }
+
+int64_t GameServer::Now() const { return UnixSeconds(m_clock->UtcNow()); }
+
+std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+bool GameServer::running() const { return m_http && m_http->is_running(); }
+
+bool GameServer::Start(std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (m_http) return fail("already started");
+  if (m_options.dataDir.empty()) return fail("no data folder given");
+  {
+    std::lock_guard lock(m_mutex);
+    std::string why;
+    if (!m_store.Load(&why)) return fail(why);
+  }
+  m_http = std::make_unique<httplib::Server>();
+  m_http->set_keep_alive_max_count(100);
+  m_http->set_read_timeout(5, 0);
+  m_http->set_payload_max_length(8u << 20);
+
+  if (m_options.admin) {
+    m_http->Get("/__admin/faults", [this](const httplib::Request&, httplib::Response& res) {
+      Json list = Json::array();
+      for (auto& f : m_faults.List()) list.push_back(FaultToJson(f));
+      res.set_content(list.dump(), kJsonType);
+    });
+    m_http->Post("/__admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
+      Json j = Json::parse(req.body, nullptr, false);
+      std::vector<Fault> faults;
+      std::string why;
+      if (j.is_discarded() || !ParseFaults(j, faults, &why)) {
+        res.status = 400;
+        res.set_content(why.empty() ? "not JSON" : why, "text/plain");
+        return;
+      }
+      m_faults.Set(std::move(faults));
+      res.set_content("{}", kJsonType);
+    });
+    m_http->Delete("/__admin/faults", [this](const httplib::Request&, httplib::Response& res) {
+      m_faults.Clear();
+      res.set_content("{}", kJsonType);
+    });
+  }
+
+  m_http->Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string path = req.matches[1];
+    std::string data;
+    const std::string* field = nullptr;
+    if (req.has_param("data")) {
+      data = req.get_param_value("data");
+      field = &data;
+    } else if (req.is_multipart_form_data() && req.has_file("data")) {
+      data = req.get_file_value("data").content;
+      field = &data;
+    }
+    Answer a = Handle(path, field);
+    res.status = a.status;
+    if (a.delivery == Answer::Delivery::Drop) {
+      // The answer's length is announced, half of it is sent, then the connection is closed.
+      auto body = std::make_shared<std::string>(std::move(a.body));
+      res.set_content_provider(body->size(), a.contentType,
+                               [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) sink.write(body->data(), body->size() / 2);
+                                 return false;
+                               });
+      return;
+    }
+    res.set_content(a.body, a.contentType);
+  });
+
+  m_port = m_options.port == 0 ? m_http->bind_to_any_port("127.0.0.1")
+                               : (m_http->bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1);
+  if (m_port <= 0) {
+    m_http.reset();
+    m_port = 0;
+    return fail("cannot listen on 127.0.0.1:" + std::to_string(m_options.port));
+  }
+  {
+    std::lock_guard lock(m_stopMutex);
+    m_stopping = false;
+  }
+  m_thread = std::thread([this] { m_http->listen_after_bind(); });
+  return true;
+}
+
+void GameServer::Stop() {
+  {
+    std::lock_guard lock(m_stopMutex);
+    m_stopping = true;
+  }
+  m_stopCv.notify_all();
+  if (m_http) m_http->stop();
+  if (m_thread.joinable()) m_thread.join();
+  m_http.reset();
+}
+
+bool GameServer::Wait(int ms) {
+  std::unique_lock lock(m_stopMutex);
+  return !m_stopCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
+}
+
+Json GameServer::Document() const {
+  std::lock_guard lock(m_mutex);
+  return m_store.doc();
+}
+
+Json GameServer::Player(const std::string& uid) const {
+  std::lock_guard lock(m_mutex);
+  const Json& players = m_store.doc()["players"];
+  auto it = players.find(uid);
+  return it == players.end() ? Json() : *it;
+}
+
+std::string GameServer::TokenOwner(const std::string& token) const {
+  std::lock_guard lock(m_mutex);
+  std::string uid;
+  if (Store::CheckToken(m_store.doc(), token, Now(), &uid) == TokenState::Unknown) return std::string();
+  return uid;
+}
+
+GameServer::Answer GameServer::Handle(const std::string& path, const std::string* data) {
+  Answer a;
+  a.contentType = kJsonType;
+  if (!FindRule(path)) {
+    a.status = 404;
+    a.contentType = "text/plain";
+    a.body = "no such path: " + path;
+    return a;
+  }
+  std::optional<Fault> fault = m_faults.Take(path);
+  if (fault && fault->delayMs > 0 && !Wait(fault->delayMs)) {
+    a.delivery = Answer::Delivery::Drop;
+    return a;
+  }
+  Fault::Kind kind = fault ? fault->kind : Fault::Kind::None;
+  switch (kind) {
+    case Fault::Kind::None:
+      a.body = EnvelopeText(Apply(path, data, true));
+      return a;
+    case Fault::Kind::Result: {
+      Reply r{fault->result, fault->data};
+      if (r.data.is_null())
+        r.data = fault->result == code::kServerCheckTime ? MaintenanceNotice(Now()) : Json::object();
+      a.body = EnvelopeText(r);
+      return a;
+    }
+    case Fault::Kind::ErrorPage:
+      a.contentType = "text/html; charset=UTF-8";
+      a.body = kErrorPage;
+      return a;
+    case Fault::Kind::Hang:
+      Wait(fault->holdMs);
+      a.delivery = Answer::Delivery::Drop;
+      a.body.clear();
+      return a;
+    case Fault::Kind::Drop:
+    case Fault::Kind::Truncate: {
+      // The answer the request would have had, computed on a copy and not kept.
+      std::string body = EnvelopeText(Apply(path, data, false));
+      if (kind == Fault::Kind::Drop) {
+        a.delivery = Answer::Delivery::Drop;
+        a.body = std::move(body);
+      } else {
+        a.body = body.substr(0, body.size() / 2);
+      }
+      return a;
+    }
+  }
+  return a;
+}
+
+Reply GameServer::Apply(const std::string& path, const std::string* data, bool commit) {
+  const PathRule* rule = FindRule(path);
+  if (!rule || !data) return Fail(code::kFail);
+  Json request = Json::parse(*data, nullptr, false);
+  if (request.is_discarded() || !request.is_object()) return Fail(code::kFail);
+
+  std::lock_guard lock(m_mutex);
+  Json work = m_store.doc();
+  Context ctx{work, m_options, Now(), m_rng, {}, nullptr};
+  if (rule->token) {
+    std::optional<std::string> token = ReadText(request, "token_key");
+    if (!token) return Fail(code::kTokenKeyError);
+    switch (Store::CheckToken(work, *token, ctx.now, &ctx.uid)) {
+      case TokenState::Unknown: return Fail(code::kTokenKeyError);
+      case TokenState::Expired: return Fail(code::kTokenKeyTimeOver);
+      case TokenState::Valid: break;
+    }
+    auto it = work["players"].find(ctx.uid);
+    if (it == work["players"].end()) return Fail(code::kTokenKeyError);
+    ctx.player = &*it;
+  }
+  Reply reply;
+  try {
+    reply = rule->fn(ctx, request);
+  } catch (const std::exception& e) {
+    // A request of a shape the rules did not foresee fails; it never takes the server down.
+    engine::LogWarning(std::string("orbalt-server: ") + path + " failed: " + e.what());
+    return Fail(code::kFail);
+  }
+  if (reply.result != code::kSuccess || !commit) return reply;
+  Json before = std::exchange(m_store.doc(), std::move(work));
+  if (!m_store.Save()) {
+    engine::LogError("orbalt-server: cannot write " + m_store.path());
+    m_store.doc() = std::move(before);
+    return Fail(code::kFail);
+  }
+  return reply;
+}
+
+}  // namespace server

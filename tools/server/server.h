@@ -1,0 +1,79 @@
+// The stand-in game server: the wire format of the client's requests over a player store, on
+// 127.0.0.1 only. Start() binds and serves on a thread of its own; tests start it in-process on a free
+// port and speak to it over loopback.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "server/faults.h"
+#include "server/options.h"
+#include "server/store.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace server {
+
+class GameServer {
+ public:
+  explicit GameServer(Options options);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Loads the store, binds 127.0.0.1 on the port (0: a free one) and starts serving.
+  bool Start(std::string* error = nullptr);
+  // Stops serving; held connections are released. Safe to call more than once.
+  void Stop();
+  bool running() const;
+
+  int port() const { return m_port; }
+  std::string BaseUrl() const;  // "http://127.0.0.1:PORT/"
+
+  FaultTable& faults() { return m_faults; }
+  const Options& options() const { return m_options; }
+
+  // Copies for tests: the whole document, or one player's entry ({"profile","record","state"}; null
+  // when there is no such player).
+  Json Document() const;
+  Json Player(const std::string& uid) const;
+  // The uid that a token belongs to, empty for an unknown one.
+  std::string TokenOwner(const std::string& token) const;
+
+  struct Answer {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+    enum class Delivery { Whole, Drop } delivery = Delivery::Whole;
+  };
+  // One request on a path ("auth/login") with its form field "data", as the HTTP handler runs it.
+  Answer Handle(const std::string& path, const std::string* data);
+
+ private:
+  Reply Apply(const std::string& path, const std::string* data, bool commit);
+  bool Wait(int ms);  // false when stopped meanwhile
+  int64_t Now() const;
+
+  Options m_options;
+  std::unique_ptr<engine::Clock> m_ownClock;
+  engine::Clock* m_clock = nullptr;
+  Store m_store;
+  FaultTable m_faults;
+  mutable std::mutex m_mutex;  // the store and the random source
+  std::mt19937 m_rng;
+
+  std::unique_ptr<httplib::Server> m_http;
+  std::thread m_thread;
+  int m_port = 0;
+  std::mutex m_stopMutex;
+  std::condition_variable m_stopCv;
+  bool m_stopping = false;
+};
+
+}  // namespace server
