@@ -205,14 +205,18 @@ std::string Extentions::ByteToString(const std::vector<uint8_t>& strByte) {
   return out;
 }
 
-engine::SystemTime Extentions::ConvertFromUnixTimestamp(double timestamp) {
-  double ms = timestamp * 1000 + (timestamp >= 0 ? 0.5 : -0.5);
-  // The system clock counts nanoseconds in 64 bits: about 292 years either side of 1970.
-  constexpr double kMaxMs = 9.2e15;
-  if (!(ms > -kMaxMs && ms < kMaxMs)) throw std::out_of_range("ConvertFromUnixTimestamp: timestamp out of range");
-  return engine::SystemTime{} + std::chrono::milliseconds(static_cast<int64_t>(ms));
+engine::DateTime Extentions::ConvertFromUnixTimestamp(double timestamp) {
+  using engine::DateTime;
+  // Whole milliseconds within the calendar's range (from 0001-01-01 to 9999-12-31).
+  const double minSeconds = -static_cast<double>(DateTime::UnixEpochTicks / DateTime::TicksPerSecond);
+  const double maxSeconds = static_cast<double>((DateTime::MaxTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond);
+  if (!(timestamp >= minSeconds && timestamp <= maxSeconds))
+    throw std::out_of_range("ConvertFromUnixTimestamp: timestamp out of range");
+  return DateTime(DateTime::UnixEpochTicks, engine::DateTimeKind::Unspecified).AddSeconds(timestamp);
 }
 
-double Extentions::ConvertToUnixTimestamp(engine::SystemTime date) {
-  return std::floor(std::chrono::duration<double>(date.time_since_epoch()).count());
+double Extentions::ConvertToUnixTimestamp(engine::DateTime date) {
+  using engine::DateTime;
+  return std::floor(static_cast<double>(date.Ticks() - DateTime::UnixEpochTicks) /
+                    static_cast<double>(DateTime::TicksPerSecond));
 }

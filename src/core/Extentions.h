@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/clock.h"
+#include "engine/datetime.h"
 #include "engine/math.h"
 
 // Names of an enumeration's members, for Extentions::ToEnum. Specialise next to the enumeration:
@@ -156,7 +156,8 @@ class Extentions {
   static std::vector<uint8_t> StringToByte(std::string_view str) { return {str.begin(), str.end()}; }
   // 1970-01-01 00:00:00 plus the seconds, rounded to whole milliseconds; throws std::out_of_range for a
   // value that is not a number or lies beyond the representable dates.
-  static engine::SystemTime ConvertFromUnixTimestamp(double timestamp);
+  // The result is of no stated zone.
+  static engine::DateTime ConvertFromUnixTimestamp(double timestamp);
   // The floor of the seconds from 1970-01-01 00:00:00 to the date (its zone is not considered).
-  static double ConvertToUnixTimestamp(engine::SystemTime date);
+  static double ConvertToUnixTimestamp(engine::DateTime date);
 };

@@ -141,12 +141,16 @@ TEST(ExtentionsTest, BytesAndUnixTime) {
   EXPECT_EQ(Extentions::ByteToString({0xE2, 0x82, 'x'}), "\xEF\xBF\xBD" "x");
   EXPECT_EQ(Extentions::ByteToString({0xC0, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(Extentions::ByteToString({0xED, 0xA0, 0x80}), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
-  using namespace std::chrono;
-  EXPECT_EQ(Extentions::ConvertFromUnixTimestamp(1.0005), engine::SystemTime{} + milliseconds(1001));
-  EXPECT_EQ(Extentions::ConvertFromUnixTimestamp(-1.0005), engine::SystemTime{} - milliseconds(1001));
+  using engine::DateTime;
+  const DateTime epoch(1970, 1, 1);
+  EXPECT_EQ(Extentions::ConvertFromUnixTimestamp(1.0005), epoch.AddTicks(1001 * DateTime::TicksPerMillisecond));
+  EXPECT_EQ(Extentions::ConvertFromUnixTimestamp(-1.0005), epoch.AddTicks(-1001 * DateTime::TicksPerMillisecond));
+  EXPECT_EQ(Extentions::ConvertFromUnixTimestamp(0).Kind(), engine::DateTimeKind::Unspecified);
   EXPECT_THROW(Extentions::ConvertFromUnixTimestamp(NAN), std::out_of_range);
-  EXPECT_EQ(Extentions::ConvertToUnixTimestamp(engine::SystemTime{} + milliseconds(1999)), 1.0);
-  EXPECT_EQ(Extentions::ConvertToUnixTimestamp(engine::SystemTime{} - milliseconds(1)), -1.0);
+  EXPECT_THROW(Extentions::ConvertFromUnixTimestamp(1e300), std::out_of_range);
+  EXPECT_EQ(Extentions::ConvertToUnixTimestamp(epoch.AddTicks(1999 * DateTime::TicksPerMillisecond)), 1.0);
+  EXPECT_EQ(Extentions::ConvertToUnixTimestamp(epoch.AddTicks(-1)), -1.0);
+  EXPECT_EQ(Extentions::ConvertToUnixTimestamp(DateTime(2017, 3, 5, 9, 7, 3, 0, engine::DateTimeKind::Local)), 1488704823.0);
 }
 
 }  // namespace
