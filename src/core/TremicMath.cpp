@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/widgets.h"
+
 using engine::Mathf::Clamp01;
 using engine::Mathf::Cos;
 using engine::Mathf::Pow;
@@ -399,6 +401,14 @@ void TremicMath::CalWidthHeightMaxValueRate(float fWidgetWidth, float fWidgeHeig
     outHeight = fMaxValue;
     outWidth = fWidgetWidth / fWidgeHeight * fMaxValue;
   }
+}
+
+void TremicMath::CalWidthHeightMaxValueRate(engine::Sprite* sprite, float fMaxValue) {
+  if (!sprite) return;
+  sprite->MakePixelPerfect();
+  float w = 0, h = 0;
+  CalWidthHeightMaxValueRate(static_cast<float>(sprite->width), static_cast<float>(sprite->height), fMaxValue, w, h);
+  sprite->SetDimensions(static_cast<int>(w), static_cast<int>(h));
 }
 
 // ---- Colours ----

@@ -9,6 +9,10 @@
 
 #include "engine/math.h"
 
+namespace engine {
+class Sprite;
+}
+
 class TremicMath {
  public:
   using Vector3 = engine::Vector3;
@@ -134,6 +138,9 @@ class TremicMath {
   // Fits a size into a square of side fMaxValue, keeping its proportions.
   static void CalWidthHeightMaxValueRate(float fWidgetWidth, float fWidgeHeight, float fMaxValue, float& outWidth,
                                          float& outHeight);
+  // The sprite set to its native pixel size, then fitted as above, truncated to whole pixels. Nothing
+  // for no sprite.
+  static void CalWidthHeightMaxValueRate(engine::Sprite* sprite, float fMaxValue);
 
   // ---- Colours (packed integers: alpha 24-31, red 16-23, green 8-15, blue 0-7) ----
 

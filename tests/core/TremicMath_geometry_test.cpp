@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include "core/TremicMath.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets.h"
 
 namespace {
 
@@ -79,6 +82,18 @@ TEST(TremicMathGeometryTest, GrowthAndRates) {
   TremicMath::CalWidthHeightMaxValueRate(100, 100, 50, w, h);
   EXPECT_EQ(w, 50.0f);
   EXPECT_EQ(h, 50.0f);
+}
+
+TEST(TremicMathGeometryTest, FitsASpriteIntoASquare) {
+  engine::Engine e;
+  engine::Atlas atlas("UI/Atlas", {{"Icon", 90, 40}});
+  auto* sprite = e.Create("icon")->AddComponent<engine::Sprite>();
+  sprite->atlas = &atlas;
+  sprite->spriteName = "Icon";
+  TremicMath::CalWidthHeightMaxValueRate(sprite, 50);
+  EXPECT_EQ(sprite->width, 50);
+  EXPECT_EQ(sprite->height, 22);  // 40 / 90 x 50 = 22.2, truncated
+  TremicMath::CalWidthHeightMaxValueRate(nullptr, 50);
 }
 
 TEST(TremicMathGeometryTest, ColourPacking) {
