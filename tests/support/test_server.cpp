@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include "server/design_catalog.h"
+
 namespace testsupport {
 
 namespace {
@@ -14,6 +16,13 @@ namespace {
 engine::SystemTime FixedStart() { return engine::SystemTime(std::chrono::seconds(1772452800)); }
 
 }  // namespace
+
+server::Options DesignOptions() {
+  server::Options o;
+  std::string why;
+  if (!server::LoadDesignCatalog(ORBALT_DATA_DIR, o.catalog, &why)) o.catalog = server::Catalog();
+  return o;
+}
 
 TestServer::TestServer(server::Options options) : m_options(std::move(options)), m_clock(FixedStart()) {
   std::string tmpl = (std::filesystem::temp_directory_path() / "orbalt-server-XXXXXX").string();

@@ -16,6 +16,10 @@
 
 namespace testsupport {
 
+// Options whose catalogue comes from the build tree's design tables (ORBALT_DATA_DIR), as the executable
+// loads them; the catalogue stays empty when the tables are not built.
+server::Options DesignOptions();
+
 class TestServer {
  public:
   // The options' data folder, port and clock are set by the helper (a clock given in the options is kept).

@@ -6,12 +6,14 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/files.h"
+#include "server/design_catalog.h"
 #include "server/server.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"orbalt-server: a development stand-in for the game server (loopback only)"};
   server::Options options;
   std::string faultsFile;
+  std::string designDir = ORBALT_DATA_DIR;
   options.dataDir = "orbalt-server-data";
   options.port = 8080;
   app.add_option("--port", options.port, "port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535));
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   app.add_option("--client-version", options.clientVersion,
                  "version text answered by check/onVersionCheck; empty asks for no update");
+  app.add_option("--design-dir", designDir, "folder of the compiled design tables (TemplateData)");
   app.add_option("--faults", faultsFile, "JSON file of fault switches to start with");
   app.add_flag("--admin", options.admin, "serve __admin/faults to change the fault switches while running");
   app.add_option("--seed", options.seed, "seed of the random draws; 0 for a random one");
@@ -38,6 +41,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  std::string why;
+  if (!server::LoadDesignCatalog(designDir, options.catalog, &why))
+    std::fprintf(stderr, "orbalt-server: %s; new players get a record without items\n", why.c_str());
 
   // Signals are taken by a waiting thread, not by a handler, so stopping runs outside signal context.
   sigset_t set;
