@@ -8,12 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/TremicFunction.h"
 #include "engine/engine.h"
 
 namespace GameResourceDetail {
-
-// The items of a ','-separated text, each trimmed of surrounding blanks; an empty text gives none.
-std::vector<std::string> SplitList(std::string_view text);
 
 struct NameHash {
   using is_transparent = void;
@@ -67,10 +65,11 @@ class GameResource {
  public:
   using ResourceMap = GameResourceMap<T>;
 
-  GameResource(std::string_view strPathNames, std::string_view strExtensions)
-      : m_listPathName(GameResourceDetail::SplitList(strPathNames)) {
+  // Both texts are ','-separated lists; every item is trimmed, and an empty text adds none.
+  GameResource(std::string_view strPathNames, std::string_view strExtensions) {
+    TremicFunction::ParsingStringSpit(m_listPathName, strPathNames, ',');
     m_listExtension.push_back(".prefab");
-    for (auto& e : GameResourceDetail::SplitList(strExtensions)) m_listExtension.push_back(std::move(e));
+    TremicFunction::ParsingStringSpit(m_listExtension, strExtensions, ',');
   }
   virtual ~GameResource() = default;
 

@@ -2,30 +2,6 @@
 
 #include <algorithm>
 
-namespace GameResourceDetail {
-
-std::vector<std::string> SplitList(std::string_view text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  auto trim = [](std::string_view s) {
-    const char* blanks = " \t\r\n";
-    size_t b = s.find_first_not_of(blanks);
-    if (b == std::string_view::npos) return std::string_view{};
-    size_t e = s.find_last_not_of(blanks);
-    return s.substr(b, e - b + 1);
-  };
-  size_t start = 0;
-  for (;;) {
-    size_t comma = text.find(',', start);
-    out.emplace_back(trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
-  }
-  return out;
-}
-
-}  // namespace GameResourceDetail
-
 // ---- UIGameResource ----
 
 void UIGameResource::Init() {

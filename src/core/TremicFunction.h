@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "core/Extentions.h"
+#include "core/TremicFunctionScene.h"
 #include "engine/datetime.h"
 #include "engine/math.h"
 #include "engine/random.h"
 
-class TremicFunction {
+class TremicFunction : public TremicFunctionScene {
  public:
   using Vector3 = engine::Vector3;
   using Color = engine::Color;

@@ -1,5 +1,5 @@
-// Scene-object and screen helpers of TremicFunction. TremicFunction derives from this class, so they are
-// called as TremicFunction::CreateObject(...) and so on.
+// Scene-object and screen helpers of TremicFunction (TremicFunction.h derives from this class, so they are
+// called as TremicFunction::CreateObject(...) and so on).
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TremicFunctionScene.h"
+#include "core/TremicFunction.h"
 #include "engine/widgets.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST_F(SceneFixture, SetResolutionFitsTheTarget) {
   for (const Case& c : cases) {
     screen.SetSize(c.sw, c.sh);
     log.Clear();
-    TremicFunctionScene::SetResolution(1280, 720);
+    TremicFunction::SetResolution(1280, 720);
     EXPECT_EQ(screen.resolutionRequests().back(), (engine::Resolution{c.w, c.h, true})) << c.sw << "x" << c.sh;
     EXPECT_TRUE(log.Contains("Screen -> Width : " + std::to_string(c.sw) + " Height : " + std::to_string(c.sh)));
     EXPECT_EQ(log.Lines().size(), c.second ? 2u : 1u);
@@ -60,14 +60,14 @@ TEST_F(SceneFixture, CreatedAndAttachedObjectsAreReset) {
     EXPECT_EQ(t.localScale(), Vector3::one());
     EXPECT_EQ(t.localRotation(), engine::Quaternion::identity());
   };
-  isReset(TremicFunctionScene::CreateObject(parent)->transform());
+  isReset(TremicFunction::CreateObject(parent)->transform());
   auto* tmpl = e.platform().resources.Load<engine::Template>("UI/Prefabs/Icon");
-  isReset(TremicFunctionScene::CreateObject(tmpl, parent)->transform());
-  EXPECT_EQ(TremicFunctionScene::CreateObject(nullptr, parent), nullptr);
+  isReset(TremicFunction::CreateObject(tmpl, parent)->transform());
+  EXPECT_EQ(TremicFunction::CreateObject(nullptr, parent), nullptr);
   Transform* loose = Make("loose", nullptr);
   loose->SetPosition({-7, 8, 9});
   loose->SetLocalScale({4, 4, 4});
-  TremicFunctionScene::AttachParent(parent, loose);
+  TremicFunction::AttachParent(parent, loose);
   isReset(*loose);
 }
 
@@ -79,22 +79,22 @@ TEST_F(SceneFixture, ChildSearchesAreDepthFirst) {
   Transform* b = Make("Gun", root);
   Transform* bTip = Make("TIP_b", b);
   Transform* c = Make("Gun", root);  // no tip below
-  EXPECT_EQ(TremicFunctionScene::FindChildTransform(root, "tip"), aGunTip);  // A's subtree before Gun
-  EXPECT_EQ(TremicFunctionScene::FindChildTransform(root, "Gun"), b);
-  EXPECT_EQ(TremicFunctionScene::FindChildTransform(root, "gun"), nullptr);  // exact
-  EXPECT_EQ(TremicFunctionScene::FindChildTransformByIncludeName(root, "gUN"), aGun);
-  EXPECT_EQ(TremicFunctionScene::FindChildTransformByIncludeName(root, ""), nullptr);
-  EXPECT_EQ(TremicFunctionScene::FindChildTransform(nullptr, "A"), nullptr);
+  EXPECT_EQ(TremicFunction::FindChildTransform(root, "tip"), aGunTip);  // A's subtree before Gun
+  EXPECT_EQ(TremicFunction::FindChildTransform(root, "Gun"), b);
+  EXPECT_EQ(TremicFunction::FindChildTransform(root, "gun"), nullptr);  // exact
+  EXPECT_EQ(TremicFunction::FindChildTransformByIncludeName(root, "gUN"), aGun);
+  EXPECT_EQ(TremicFunction::FindChildTransformByIncludeName(root, ""), nullptr);
+  EXPECT_EQ(TremicFunction::FindChildTransform(nullptr, "A"), nullptr);
 
   std::vector<Transform*> found;
-  EXPECT_TRUE(TremicFunctionScene::FindChildsTransformByIncludeName(root, "tip", found));
+  EXPECT_TRUE(TremicFunction::FindChildsTransformByIncludeName(root, "tip", found));
   EXPECT_EQ(found, (std::vector<Transform*>{aGunTip, bTip}));
-  EXPECT_FALSE(TremicFunctionScene::FindChildsTransformByIncludeName(root, "zzz", found));
+  EXPECT_FALSE(TremicFunction::FindChildsTransformByIncludeName(root, "zzz", found));
   found.clear();
-  TremicFunctionScene::FindChildsTransform(root, "Gun", "tip", found);
+  TremicFunction::FindChildsTransform(root, "Gun", "tip", found);
   EXPECT_EQ(found, (std::vector<Transform*>{bTip, c}));
   found.clear();
-  TremicFunctionScene::FindChildsTransform(nullptr, "Gun", "tip", found);
+  TremicFunction::FindChildsTransform(nullptr, "Gun", "tip", found);
   EXPECT_TRUE(found.empty());
 }
 
@@ -106,23 +106,23 @@ TEST_F(SceneFixture, FollowPositionThroughTwoCameras) {
   ui->orthographicSize = 1;
   ui->transform().SetPosition({50, 0, 0});
   // A unit at the top of the game view shows at the top of the UI view.
-  Vector3 p = TremicFunctionScene::CalcFollowPosition(game, ui, {0, 10, 0});
+  Vector3 p = TremicFunction::CalcFollowPosition(game, ui, {0, 10, 0});
   EXPECT_NEAR(p.x, 50, 1e-5f);
   EXPECT_NEAR(p.y, 1, 1e-5f);
   EXPECT_EQ(p.z, 0);
-  EXPECT_EQ(TremicFunctionScene::CalcFollowPosition(nullptr, ui, {1, 2, 3}), Vector3::zero());
-  EXPECT_EQ(TremicFunctionScene::CalcFollowPosition(game, nullptr, {1, 2, 3}), Vector3::zero());
+  EXPECT_EQ(TremicFunction::CalcFollowPosition(nullptr, ui, {1, 2, 3}), Vector3::zero());
+  EXPECT_EQ(TremicFunction::CalcFollowPosition(game, nullptr, {1, 2, 3}), Vector3::zero());
 }
 
 TEST_F(SceneFixture, ScreenSizeAndSleep) {
   screen.SetSize(1920, 1080);
-  EXPECT_EQ(TremicFunctionScene::GetScreenWidth(), 1920);
+  EXPECT_EQ(TremicFunction::GetScreenWidth(), 1920);
   auto* root = e.Create("UI Root")->AddComponent<engine::UIRoot>();
   root->manualWidth = 1280;
   root->manualHeight = 720;
-  EXPECT_EQ(TremicFunctionScene::GetScreenWidth(), 1280);
-  EXPECT_EQ(TremicFunctionScene::GetScreenHeight(), 720);
-  TremicFunctionScene::SetSleepTimeOut(-1);
+  EXPECT_EQ(TremicFunction::GetScreenWidth(), 1280);
+  EXPECT_EQ(TremicFunction::GetScreenHeight(), 720);
+  TremicFunction::SetSleepTimeOut(-1);
   EXPECT_EQ(screen.sleepTimeout(), engine::Screen::kNeverSleep);
 }
 
