@@ -38,13 +38,18 @@ namespace {
 constexpr int kNames = 64;
 constexpr float kDt = 1.0f / 60.0f;
 
+constexpr int kHolders = 100;
+
 struct World {
   engine::Engine e;
   std::vector<std::string> names;
   std::vector<engine::GameObject*> lent;
+  std::vector<engine::Transform*> holders;  // units that carry effects
   EffectPoolManager* pool = nullptr;
+  bool attach;
 
-  explicit World(int n) {
+  World(int n, bool attachToHolders) : attach(attachToHolders) {
+    for (int i = 0; i < kHolders; ++i) holders.push_back(&e.Create("unit")->transform());
     for (int i = 0; i < kNames; ++i) {
       names.push_back("Effect_" + std::to_string(i));
       // An effect: a root with a sprite below it.
@@ -66,15 +71,19 @@ struct World {
     lent.clear();
     for (int i = 0; i < n; ++i) {
       engine::GameObject* fx = pool->AddResource(names[static_cast<size_t>(i % kNames)]);
+      if (attach) fx->transform().SetParent(holders[static_cast<size_t>(i % kHolders)], false);
       fx->transform().SetLocalPosition({static_cast<float>(i), 0, -0.12f});
       lent.push_back(fx);
     }
   }
 };
 
+// range(1): 1 when each effect is attached to one of 100 units while it is lent. That adds the transform's
+// re-parenting, whose search of the old parent's children grows with their number (n / 100 per unit, up to
+// n / 64 idle ones per container): a cost of the scene graph, not of the pool.
 void BM_TakeAndGiveBack(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  World w(n);
+  World w(n, state.range(1) != 0);
   uint64_t frames = 0;
   uint64_t before = g_allocations.load();
   for (auto _ : state) {
@@ -90,11 +99,14 @@ void BM_TakeAndGiveBack(benchmark::State& state) {
                                                      benchmark::Counter::kInvert);
   state.SetItemsProcessed(static_cast<int64_t>(frames) * n);
 }
-BENCHMARK(BM_TakeAndGiveBack)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TakeAndGiveBack)
+    ->ArgsProduct({{1000, 5000, 10000, 40000}, {0, 1}})
+    ->ArgNames({"objects", "attached"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The best of several runs, so that other load on the machine counts less.
 double NsPerObject(int n, int frames) {
-  World w(n);
+  World w(n, false);
   double best = 1e300;
   for (int run = 0; run < 7; ++run) {
     auto t0 = std::chrono::steady_clock::now();
@@ -117,7 +129,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   double small = NsPerObject(1000, 200);
   double large = NsPerObject(10000, 20);
-  std::printf("cost per object taken and given back: %.1f ns at 1,000; %.1f ns at 10,000 (ratio %.2f)\n", small,
-              large, large / small);
+  std::printf("cost per object taken and given back (not attached): %.1f ns at 1,000; %.1f ns at 10,000 "
+              "(ratio %.2f)\n",
+              small, large, large / small);
   return 0;
 }
