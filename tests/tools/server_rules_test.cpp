@@ -1,5 +1,6 @@
 // The stand-in server's rules over a small catalogue: what each path changes in the stored record and
 // what its reply carries, shaped so that the client credits nothing twice.
+#include "engine/files.h"
 #include "tools/server_fixture.h"
 
 namespace servertest {
@@ -44,6 +45,25 @@ TEST_F(ServerTest, StageClearPaysOnceAndKeepsEveryStageKey) {
   EXPECT_EQ(third.data()["item"]["nDataIndex"], 41);
   EXPECT_EQ(third.data()["item"]["ItemType"], "CIIT_AutoWeapon");
   EXPECT_EQ(CuidOf(Record(), 41), third.data()["item"]["CUID"]);
+  // A reward of a row the player holds (not a weapon) travels as a fresh record of one, which the client
+  // adds to what it holds; the stored record counts it once.
+  Edit([](Json& r) {
+    r["item"].push_back(Json{{"ItemType", "CIIT_Base"}, {"CUID", 900}, {"nDataIndex", 50}, {"nLevel", 0}, {"dCount", 2.0}});
+  });
+  server::Options o = TestOptions();
+  o.catalog.stageRewards = {{4, 0, 50}};
+  o.clock = &srv.clock();
+  Json doc = srv.server().Document();
+  testsupport::TestServer other(o);
+  ASSERT_TRUE(engine::WriteFileAtomic(other.dataDir() + "/players.json", doc.dump()));
+  other.Restart();
+  auto box = other.Post("stage/stageClear", Req(Clear(4, 1400.0)));
+  ASSERT_EQ(box.result(), 1);
+  EXPECT_NE(box.data()["item"]["CUID"], 900);
+  EXPECT_EQ(box.data()["item"]["dCount"], 1.0);
+  Json stored = other.server().Player("player-1")["record"];
+  ASSERT_NE(ItemOf(stored, 50), nullptr);
+  EXPECT_EQ((*ItemOf(stored, 50))["dCount"], 3.0);
   // No stage beyond the best one can have been cleared.
   EXPECT_EQ(Post("stage/stageClear", Req(Clear(9, 1.0))).result(), 0);
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/files.h"
+#include "server/rules.h"
 
 #include "tools/server_fixture.h"
 
@@ -276,6 +277,29 @@ TEST(ServerStore, AFileThatIsNoStoreStopsTheStart) {
   EXPECT_FALSE(s.Start(&why));
   EXPECT_NE(why.find("players.json"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST_F(ServerTest, EveryPathThatCarriesATokenChecksIt) {
+  Login();
+  size_t withToken = 0;
+  for (auto& rule : server::PathRules()) {
+    auto r = Post(rule.path, Json::object());
+    if (rule.token) {
+      ++withToken;
+      EXPECT_EQ(r.result(), 100) << rule.path;
+    } else {
+      EXPECT_NE(r.result(), 100) << rule.path;
+    }
+    EXPECT_TRUE(r.json && r.json->contains("data")) << rule.path;
+  }
+  EXPECT_EQ(server::PathRules().size(), 34u);
+  EXPECT_EQ(withToken, 29u);  // all but the login, the two checks, the event list and the shop catalogue
 }
 
 }  // namespace

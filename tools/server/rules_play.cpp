@@ -73,20 +73,25 @@ Reply RuleStageClear(Context& ctx, const Json& req) {
   double gem = ctx.options.rules.stageClearGem;
   Json item = NoItem();
   if (int reward = ctx.catalog().StageRewardItem(static_cast<int>(*num))) {
-    rec::Changes changes;
-    Json shown = Json::array();
-    rec::Grant(ctx, reward, 1, changes, &shown);
-    if (!shown.empty()) {
-      item = shown[0];
+    // The client adds the reply's item as a received record: a record of a row it holds (other than a
+    // weapon) only adds its count to what it holds, so such an item travels as a fresh record of 1.
+    const CatalogItem* row = ctx.catalog().Item(reward);
+    bool goods = row && row->itemType == design::kItemGoods && rec::CurrencyKey(row->goodsType);
+    bool weapon = row && row->itemType == design::kItemWeapon;
+    Json* held = goods || weapon ? nullptr : rec::FirstByIndex(r, reward);
+    if (goods && row->goodsType == design::kGoodsGem) {
+      gem += 1;  // paid as the reply's gems
+    } else if (goods) {
+      rec::SetCurrency(r, row->goodsType, rec::Currency(r, row->goodsType) + 1);
+      item = rec::NewItem(ctx, reward, 1, rec::kBase);
+    } else if (held) {
+      (*held)["dCount"] = rec::Count(*held) + 1;
+      item = rec::NewItem(ctx, reward, 1, rec::kBase);
     } else {
-      // A currency: the client adds a goods record's count to the goods it holds.
-      const CatalogItem* row = ctx.catalog().Item(reward);
-      if (row && row->goodsType == design::kGoodsGem) {
-        gem += 1;
-        r["gem"] = r.value("gem", 0.0) - 1;  // paid as the reply's gems instead
-      } else {
-        item = rec::NewItem(ctx, reward, 1, rec::kBase);
-      }
+      rec::Changes changes;
+      Json shown = Json::array();
+      rec::Grant(ctx, reward, 1, changes, &shown);
+      if (!shown.empty()) item = shown[0];
     }
   }
   r["gem"] = r.value("gem", 0.0) + gem;
