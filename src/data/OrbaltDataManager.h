@@ -22,6 +22,8 @@ enum LoadLanguageErrorCode : int32_t {
   LL_ERR_MGR_LOAD_FAIL = -4,
 };
 
+class rtDataShopMap;
+
 class OrbaltDataManager {
  public:
   static constexpr const char* kMainFile = "TemplateData";
@@ -52,6 +54,11 @@ class OrbaltDataManager {
   static const std::string& GetResourceFolder();
   // The bytes of a named resource; none (and the warning "File is null - Path :{0}") when it is missing.
   static std::optional<std::vector<uint8_t>> LoadResource(std::string_view name);
+
+  // The shop catalogue from the server, replaced as a whole by each catalogue reply (player/rtDataShop.h,
+  // where both are defined).
+  static void SetShopData(std::string_view data);
+  static rtDataShopMap m_dicShop;
 
   // Drops the store and the loaded flag (tests and tools; the game never unloads).
   static void Reset();

@@ -416,6 +416,25 @@ bool SerializerJson::GetJsonObjectValue(std::string_view name, engine::DateTime&
   return GetJsonObjectValue(m_JsonObject, name, value);
 }
 
+namespace {
+
+// A one-key object around a value, so single values go through the same readers.
+template <class T>
+T ConvertSingle(const JsonObject& value) {
+  JsonObject holder = JsonObject::object();
+  holder["value"] = value;
+  T out{};
+  SerializerJson::GetJsonObjectValue(holder, "value", out);
+  return out;
+}
+
+}  // namespace
+
+int32_t SerializerJson::ToInt32(const JsonObject& value) { return ConvertSingle<int32_t>(value); }
+int64_t SerializerJson::ToInt64(const JsonObject& value) { return ConvertSingle<int64_t>(value); }
+double SerializerJson::ToDouble(const JsonObject& value) { return ConvertSingle<double>(value); }
+bool SerializerJson::ToBool(const JsonObject& value) { return ConvertSingle<bool>(value); }
+
 std::string SerializerJson::GetJsonObjectValue(const JsonObject& obj, std::string_view name) {
   const JsonObject* v = Find(obj, name);
   return v ? TokenText(*v) : std::string();

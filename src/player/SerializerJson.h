@@ -84,6 +84,13 @@ class SerializerJson {
   static bool GetJsonObjectValue(const JsonObject& obj, std::string_view name, bool& value);
   static bool GetJsonObjectValue(const JsonObject& obj, std::string_view name, engine::DateTime& value);
 
+  // A single value (an array element) converted as the typed readers convert a key's value; throws
+  // JsonConvertError when it cannot be.
+  static int32_t ToInt32(const JsonObject& value);
+  static int64_t ToInt64(const JsonObject& value);
+  static double ToDouble(const JsonObject& value);
+  static bool ToBool(const JsonObject& value);
+
   // The key's text reading, or the empty text when it is absent.
   std::string GetJsonObjectValue(std::string_view name) const;
   static std::string GetJsonObjectValue(const JsonObject& obj, std::string_view name);
