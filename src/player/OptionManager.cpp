@@ -1,15 +1,6 @@
 #include "player/OptionManager.h"
 
-namespace {
-
-OptionSoundService*& Sound() {
-  static OptionSoundService* service = nullptr;
-  return service;
-}
-
-}  // namespace
-
-void OptionManager::SetSoundService(OptionSoundService* service) { Sound() = service; }
+#include "core/AudioManager.h"
 
 bool OptionManager::GetSoundPlay() { return ClientPrefs::GetBool(kSoundPlay, true); }
 float OptionManager::GetBGMSoundVolume() { return ClientPrefs::GetFloat(kBGMSoundVolume, 1.0f); }
@@ -17,31 +8,31 @@ float OptionManager::GetEffectSoundVolume() { return ClientPrefs::GetFloat(kEffe
 int OptionManager::GetPadType() { return ClientPrefs::GetInt(kPadType, VRT_Stick); }
 
 void OptionManager::InitOptionSetting() {
-  OptionSoundService* s = Sound();
-  if (!s) return;
+  AudioManager* sound = AudioManager::Instance();
+  if (!sound) return;
   const bool on = GetSoundPlay();
-  s->SetBGMSoundPlayActive(on);
-  s->SetEffectSoundPlayActive(on);
-  s->SetBGMVolumeRate(GetBGMSoundVolume());
-  s->SetEffectVolumeRate(GetEffectSoundVolume());
+  sound->SetBGMSoundPlayActive(on);
+  sound->SetEffectSoundPlayActive(on);
+  sound->SetBGMVolumeRate(GetBGMSoundVolume());
+  sound->SetEffectVolumeRate(GetEffectSoundVolume());
 }
 
 void OptionManager::SetSoundPlay(bool on) {
   ClientPrefs::SetBool(kSoundPlay, on);
-  if (OptionSoundService* s = Sound()) {
-    s->SetBGMSoundPlayActive(on);
-    s->SetEffectSoundPlayActive(on);
+  if (AudioManager* sound = AudioManager::Instance()) {
+    sound->SetBGMSoundPlayActive(on);
+    sound->SetEffectSoundPlayActive(on);
   }
 }
 
 void OptionManager::SetBGMSoundVolume(float rate) {
   ClientPrefs::SetFloat(kBGMSoundVolume, rate);
-  if (OptionSoundService* s = Sound()) s->SetBGMVolumeRate(rate);
+  if (AudioManager* sound = AudioManager::Instance()) sound->SetBGMVolumeRate(rate);
 }
 
 void OptionManager::SetEffectSoundVolume(float rate) {
   ClientPrefs::SetFloat(kEffectSoundVolume, rate);
-  if (OptionSoundService* s = Sound()) s->SetEffectVolumeRate(rate);
+  if (AudioManager* sound = AudioManager::Instance()) sound->SetEffectVolumeRate(rate);
 }
 
 void OptionManager::SetPadType(int type) { ClientPrefs::SetInt(kPadType, type); }

@@ -1,21 +1,11 @@
 // The player's options: sound on or off, music and effect volume rates and the steering control, kept in
-// the stored preferences (ClientPrefs) and applied to the sound service.
+// the stored preferences (ClientPrefs) and applied to the sound service (AudioManager, created on first use).
 #pragma once
 
 #include "player/ClientPrefs.h"
 
 // The kinds of on-screen steering control.
 enum VRType : int { VRT_Stick = 0, VRT_Pad = 1 };
-
-// What the options need of the sound service.
-class OptionSoundService {
- public:
-  virtual ~OptionSoundService() = default;
-  virtual void SetBGMSoundPlayActive(bool on) = 0;
-  virtual void SetEffectSoundPlayActive(bool on) = 0;
-  virtual void SetBGMVolumeRate(float rate) = 0;
-  virtual void SetEffectVolumeRate(float rate) = 0;
-};
 
 class OptionManager {
  public:
@@ -37,7 +27,4 @@ class OptionManager {
   static void SetBGMSoundVolume(float rate);
   static void SetEffectSoundVolume(float rate);
   static void SetPadType(int type);  // stored only; the screens that show the control apply it
-
-  // The sound service the options are applied to (none: stored only).
-  static void SetSoundService(OptionSoundService* service);
 };

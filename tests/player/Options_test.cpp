@@ -2,19 +2,12 @@
 
 #include <filesystem>
 
+#include "core/AudioManager.h"
 #include "engine/engine.h"
 #include "player/ClientPrefs.h"
 #include "player/OptionManager.h"
 
 namespace {
-
-struct FakeSound : OptionSoundService {
-  std::vector<std::string> calls;
-  void SetBGMSoundPlayActive(bool on) override { calls.push_back(std::string("bgm ") + (on ? "on" : "off")); }
-  void SetEffectSoundPlayActive(bool on) override { calls.push_back(std::string("fx ") + (on ? "on" : "off")); }
-  void SetBGMVolumeRate(float r) override { calls.push_back("bgm rate " + std::to_string(r)); }
-  void SetEffectVolumeRate(float r) override { calls.push_back("fx rate " + std::to_string(r)); }
-};
 
 struct OptionsTest : ::testing::Test {
   // One file per test: tests run in parallel processes.
@@ -22,29 +15,32 @@ struct OptionsTest : ::testing::Test {
                       (std::string("prefs_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                        ".json"))
                          .string();
-  FakeSound sound;
   void SetUp() override {
     std::filesystem::remove(path);
     ClientPrefs::SetPlayerKeySource([] { return std::string("device-1orbalt"); });
-    OptionManager::SetSoundService(&sound);
   }
   void TearDown() override {
     ClientPrefs::SetPlayerKeySource(nullptr);
-    OptionManager::SetSoundService(nullptr);
     std::filesystem::remove(path);
   }
 };
 
-TEST_F(OptionsTest, FreshInstallDefaultsAndApplyOrder) {
+TEST_F(OptionsTest, FreshInstallDefaultsThenTheStoredOptionsApplied) {
   engine::JsonPrefs prefs(path);
   engine::Engine e{engine::PlatformOptions{.prefs = &prefs}};
   EXPECT_TRUE(OptionManager::GetSoundPlay());
   EXPECT_EQ(OptionManager::GetBGMSoundVolume(), 1.0f);
   EXPECT_EQ(OptionManager::GetEffectSoundVolume(), 1.0f);
   EXPECT_EQ(OptionManager::GetPadType(), VRT_Stick);
-  OptionManager::InitOptionSetting();
-  EXPECT_EQ(sound.calls,
-            (std::vector<std::string>{"bgm on", "fx on", "bgm rate 1.000000", "fx rate 1.000000"}));
+  prefs.SetFloat("device-1orbalt/OrbaltBGMSoundVolume", 0.5f);
+  prefs.SetFloat("device-1orbalt/OrbaltEffectSoundVolume", 0.75f);
+  prefs.SetInt("device-1orbalt/OrbaltSoundPlay", 0);
+  OptionManager::InitOptionSetting();  // makes the sound service and applies the stored options
+  ASSERT_TRUE(AudioManager::IsInited());
+  AudioManager& sound = *AudioManager::Instance();
+  EXPECT_FALSE(sound.bgmSound().active());
+  EXPECT_EQ(sound.GetBGMVolumeRate(), 0.5f);
+  EXPECT_EQ(sound.effectSound().GetEffectSoundVolumeRate(), 0.75f);
 }
 
 TEST_F(OptionsTest, ValuesSurviveARestartUnderThePlayerKey) {
@@ -55,7 +51,13 @@ TEST_F(OptionsTest, ValuesSurviveARestartUnderThePlayerKey) {
     OptionManager::SetEffectSoundVolume(1.5f);  // not clamped
     OptionManager::SetSoundPlay(false);
     OptionManager::SetPadType(7);
-    EXPECT_EQ(sound.calls, (std::vector<std::string>{"bgm rate 0.250000", "fx rate 1.500000", "bgm off", "fx off"}));
+    AudioManager& sound = *AudioManager::Instance();
+    EXPECT_EQ(sound.GetBGMVolumeRate(), 0.25f);
+    EXPECT_EQ(sound.effectSound().GetEffectSoundVolumeRate(), 1.5f);
+    EXPECT_FALSE(sound.bgmSound().active());
+    OptionManager::SetSoundPlay(true);
+    EXPECT_TRUE(sound.bgmSound().active());
+    OptionManager::SetSoundPlay(false);
     EXPECT_TRUE(prefs.HasKey("device-1orbalt/OrbaltBGMSoundVolume"));
   }
   engine::JsonPrefs prefs(path);  // a new run reads the file
