@@ -2,10 +2,12 @@
 // the weak reference that reads as null as soon as its object is destroyed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -17,21 +19,48 @@ class Engine;
 class GameObject;
 class Transform;
 
-// Base of everything a Ref can point at. The life token is shared with every Ref to the object.
+// Shared between an object and the Refs to it; outlives the object while Refs remain. Main thread only,
+// so the count is not atomic.
+struct LifeBlock {
+  uint32_t refs = 1;
+  bool alive = true;
+};
+
+// Base of everything a Ref can point at. The alive flag lives in the object; the life block is made for the
+// first Ref only.
 class Object {
  public:
-  Object() : m_life(std::make_shared<bool>(true)) {}
-  virtual ~Object() = default;
+  Object() = default;
+  virtual ~Object() {
+    if (m_life) {
+      m_life->alive = false;
+      Release(m_life);
+    }
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  bool alive() const { return *m_life; }
+  bool alive() const { return m_alive; }
 
  protected:
-  void Kill() { *m_life = false; }
+  void Kill() {
+    m_alive = false;
+    if (m_life) m_life->alive = false;
+  }
 
  private:
   template <class T> friend class Ref;
-  std::shared_ptr<bool> m_life;
+  static void Release(LifeBlock* b) {
+    if (--b->refs == 0) delete b;
+  }
+  LifeBlock* Life() const {
+    if (!m_life) {
+      m_life = new LifeBlock;
+      m_life->alive = m_alive;
+    }
+    return m_life;
+  }
+  bool m_alive = true;
+  mutable LifeBlock* m_life = nullptr;
 };
 
 template <class T>
@@ -40,27 +69,41 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) : m_ptr(p) {
-    if (p) m_life = static_cast<const Object*>(p)->m_life;
+    if (p) {
+      m_life = static_cast<const Object*>(p)->Life();
+      ++m_life->refs;
+    }
   }
+  Ref(const Ref& o) : m_ptr(o.m_ptr), m_life(o.m_life) {
+    if (m_life) ++m_life->refs;
+  }
+  Ref(Ref&& o) noexcept : m_ptr(std::exchange(o.m_ptr, nullptr)), m_life(std::exchange(o.m_life, nullptr)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& o) : m_ptr(o.get()), m_life(o.m_life) {}
+  Ref(const Ref<U>& o) : m_ptr(o.m_ptr), m_life(o.m_life) {
+    if (m_life) ++m_life->refs;
+  }
+  Ref& operator=(Ref o) noexcept {
+    std::swap(m_ptr, o.m_ptr);
+    std::swap(m_life, o.m_life);
+    return *this;
+  }
+  ~Ref() {
+    if (m_life) Object::Release(m_life);
+  }
 
-  explicit operator bool() const { return m_ptr && *m_life; }
+  explicit operator bool() const { return m_ptr && m_life->alive; }
   // Null once the object is destroyed.
-  T* get() const { return (m_ptr && *m_life) ? m_ptr : nullptr; }
+  T* get() const { return (m_ptr && m_life->alive) ? m_ptr : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
-  void reset() {
-    m_ptr = nullptr;
-    m_life.reset();
-  }
+  void reset() { *this = Ref(); }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
  private:
   template <class U> friend class Ref;
   T* m_ptr = nullptr;
-  std::shared_ptr<bool> m_life;
+  LifeBlock* m_life = nullptr;
 };
 
 class Component : public Object {
