@@ -1,6 +1,9 @@
 #include "player/SerializerLib.h"
 
 #include "data/OrbaltDataManager.h"
+#include "data/fileData.h"
+#include "data/rtDataException.h"
+#include "data/theManagerData.h"
 #include "data/rtDataRows.h"
 #include "engine/engine.h"
 
@@ -117,4 +120,54 @@ std::optional<std::vector<std::string>> SerializerLib::LoadToText(std::string_vi
     start = end + 1;
   }
   return lines;
+}
+
+bool SerializerLib::SaveToBinary(std::string_view path, Serializer& record, bool encipher) {
+  engine::Files* files = FilesOf();
+  rtDataEncodeDecode coder;
+  fileDataHeader header;
+  header.m_strContentType = fileDataHeader::kContentType;
+  header.m_biVersion = theManagerData::theVersion_Data;
+  header.m_strDate = engine::DateTime::Now().ToGeneralString();
+  header.EncodeDecode(ENCODEDECODE::Encode, coder);
+  record.EncodeDecode(ENCODEDECODE::Encode, coder);
+  std::optional<Bytes> bytes = coder.m_dataEncoder.m_listBuffer;
+  if (encipher) bytes = EncryptByte(*bytes);
+  if (!files || !bytes ||
+      !files->Write(path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
+    engine::LogError("Unable to save file - Path :" + std::string(path));
+    return false;
+  }
+  return true;
+}
+
+bool SerializerLib::LoadToBinary(Serializer& record, std::span<const uint8_t> bytes, bool decipher) {
+  std::optional<Bytes> plain;
+  if (decipher) {
+    plain = DecryptByte(bytes);
+    if (!plain) {
+      engine::LogWarning("Unable to decipher the file: it is damaged or was written with another key");
+      return false;
+    }
+    bytes = *plain;
+  }
+  rtDataEncodeDecode coder;
+  coder.SetDecodeBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+  fileDataHeader header;
+  header.EncodeDecode(ENCODEDECODE::Decode, coder);
+  if (header.m_biVersion != theManagerData::theVersion_Data)
+    throw rtDataException("file version mismatched!! : file(" + std::to_string(header.m_biVersion) + ") : engine(" +
+                          std::to_string(theManagerData::theVersion_Data) + ")");
+  record.EncodeDecode(ENCODEDECODE::Decode, coder);
+  return true;
+}
+
+bool SerializerLib::LoadToBinary(std::string_view path, Serializer& record, bool decipher) {
+  engine::Files* files = FilesOf();
+  std::string data;
+  if (!files || !files->Exists(path) || !files->Read(path, data)) {
+    engine::LogWarning("File is null - Path :" + std::string(path));
+    return false;
+  }
+  return LoadToBinary(record, SecurityTool::AsBytes(data), decipher);
 }

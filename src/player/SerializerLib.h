@@ -12,8 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "data/rtDataEncodeDecode.h"
 #include "player/Security.h"
 #include "player/SerializerJson.h"
+
+// Base of records kept in the design-data coder's binary form (offered; no record of the game uses it).
+class Serializer {
+ public:
+  virtual ~Serializer() = default;
+  virtual bool EncodeDecode(ENCODEDECODE direction, rtDataEncodeDecode& coder) = 0;
+};
 
 class SerializerLib {
  public:
@@ -45,6 +53,14 @@ class SerializerLib {
   // The file key: the MD5 digest of the text of the design constant "MD5HashKey", derived again at every
   // call. None (logged) while the design data is not loaded or lacks the constant.
   static std::optional<Key> GetCipherKey();
+
+  // Binary record files: the table files' header (the library's data version and the local time as general
+  // date text), then the record's fields through the coder. Loading a file of another version raises
+  // rtDataException "file version mismatched!! : file({0}) : engine({1})"; a missing file gives the warning
+  // "File is null - Path :{0}" and false. Offered; the game keeps no such file.
+  static bool SaveToBinary(std::string_view path, Serializer& record, bool encipher);
+  static bool LoadToBinary(std::string_view path, Serializer& record, bool decipher);
+  static bool LoadToBinary(Serializer& record, std::span<const uint8_t> bytes, bool decipher);
 
   // The file's lines, or none when there is no file at the path.
   static std::optional<std::vector<std::string>> LoadToText(std::string_view path);

@@ -2,6 +2,8 @@
 
 #include "DesignFixture.h"
 #include "player/CEventInfo.h"
+#include "data/fileData.h"
+#include "data/rtDataException.h"
 #include "player/SerializerLib.h"
 
 using namespace playertest;
@@ -113,6 +115,46 @@ TEST_F(EventFileTest, NoKeyWithoutTheDesignConstant) {
   auto lines = SerializerLib::LoadToText("event.bytes");
   ASSERT_TRUE(lines);
   EXPECT_FALSE(SerializerLib::LoadToText("nothing.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+struct Pair : Serializer {
+  int32_t a = 0;
+  std::string b;
+  bool EncodeDecode(ENCODEDECODE d, rtDataEncodeDecode& c) override {
+    c.EncodeDecode(d, a);
+    c.EncodeDecode(d, b);
+    return !c.HasError();
+  }
+};
+
+TEST_F(EventFileTest, BinaryRecordFiles) {
+  Pair out;
+  out.a = 42;
+  out.b = "forty-two";
+  ASSERT_TRUE(SerializerLib::SaveToBinary("pair.bin", out, true));
+  Pair in;
+  ASSERT_TRUE(SerializerLib::LoadToBinary("pair.bin", in, true));
+  EXPECT_EQ(in.a, 42);
+  EXPECT_EQ(in.b, "forty-two");
+  EXPECT_FALSE(SerializerLib::LoadToBinary("none.bin", in, false));
+  EXPECT_TRUE(log.Contains("File is null - Path :none.bin"));
+
+  // Another data version is refused with the library's error.
+  rtDataEncodeDecode coder;
+  fileDataHeader header;
+  header.m_strContentType = fileDataHeader::kContentType;
+  header.m_biVersion = 1;
+  header.EncodeDecode(ENCODEDECODE::Encode, coder);
+  try {
+    SerializerLib::LoadToBinary(in, coder.m_dataEncoder.m_listBuffer, false);
+    ADD_FAILURE();
+  } catch (const rtDataException& e) {
+    EXPECT_STREQ(e.what(), "file version mismatched!! : file(1) : engine(201612261226)");
+  }
 }
 
 }  // namespace
