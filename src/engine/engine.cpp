@@ -12,6 +12,7 @@ uint64_t g_generations = 0;
 GameObject* Scene::Create(std::string name, GameObject* parent) { return m_engine->Create(std::move(name), parent); }
 
 struct OwnedMedia {
+  std::unique_ptr<Http>& http;
   std::unique_ptr<Screen>& screen;
   std::unique_ptr<Input>& input;
   std::unique_ptr<Audio>& audio;
@@ -27,19 +28,20 @@ static Platform MakePlatform(PlatformOptions& o, std::unique_ptr<Log>& log, std:
   if (!o.random) o.random = (random = std::make_unique<DefaultRandom>()).get();
   if (!o.prefs) o.prefs = (prefs = std::make_unique<JsonPrefs>()).get();
   if (!o.files) o.files = (files = std::make_unique<MemoryFiles>()).get();
+  if (!o.http) o.http = (media.http = std::make_unique<CurlHttp>()).get();
   if (!o.settings) o.settings = (settings = std::make_unique<Settings>()).get();
   if (!o.app) o.app = (app = std::make_unique<HeadlessApplication>(*o.settings, "", o.log)).get();
   if (!o.screen) o.screen = (media.screen = std::make_unique<HeadlessScreen>()).get();
   if (!o.input) o.input = (media.input = std::make_unique<HeadlessInput>()).get();
   if (!o.audio) o.audio = (media.audio = std::make_unique<HeadlessAudio>()).get();
   if (!o.resources) o.resources = (media.resources = std::make_unique<Resources>()).get();
-  return Platform{*o.log,    *o.clock,  *o.random, *o.prefs, *o.files,    *o.app,
-                  *o.settings, *o.screen, *o.input, *o.audio, *o.resources};
+  return Platform{*o.log,      *o.clock,  *o.random, *o.prefs, *o.files,  *o.http,
+                  *o.app,      *o.settings, *o.screen, *o.input, *o.audio, *o.resources};
 }
 
 Engine::Engine(PlatformOptions o)
     : m_platform(MakePlatform(o, m_ownLog, m_ownClock, m_ownRandom, m_ownPrefs, m_ownFiles, m_ownSettings, m_ownApp,
-                              {m_ownScreen, m_ownInput, m_ownAudio, m_ownResources})),
+                              {m_ownHttp, m_ownScreen, m_ownInput, m_ownAudio, m_ownResources})),
       m_generation(++g_generations),
       m_previous(g_current) {
   g_current = this;
@@ -187,6 +189,7 @@ void Engine::Step(float unscaledDt) {
   m_time.m_unscaledTime += unscaledDt;
   m_time.m_time += m_time.m_deltaTime;
   m_platform.clock.OnFrame(unscaledDt);
+  m_platform.http.Poll();
   for (size_t i = 0; i < m_pollers.size(); ++i) m_pollers[i]->Poll();
   RunStarts();
   RunUpdates();

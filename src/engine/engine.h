@@ -15,6 +15,7 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/files.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -47,7 +48,7 @@ class Time {
   float m_timeScale = 1;
 };
 
-// Per-frame work of a platform service (HTTP polling, input), run first in each frame.
+// Per-frame work of a platform service (input), run first in each frame after the HTTP client's poll.
 class FramePoller {
  public:
   virtual ~FramePoller() = default;
@@ -61,6 +62,7 @@ struct Platform {
   Random& random;
   Prefs& prefs;
   Files& files;
+  Http& http;
   Application& app;
   Settings& settings;
   Screen& screen;
@@ -70,14 +72,15 @@ struct Platform {
 };
 
 // Services handed to the engine; null members get in-memory headless defaults (stderr log at warning
-// level, a simulated clock, a seeded random source, memory prefs and files, a headless application, a
-// 1280 x 720 headless screen, headless keys and audio, an empty resource registry).
+// level, a simulated clock, a seeded random source, memory prefs and files, the libcurl HTTP client, a
+// headless application, a 1280 x 720 headless screen, headless keys and audio, an empty resource registry).
 struct PlatformOptions {
   Log* log = nullptr;
   Clock* clock = nullptr;
   Random* random = nullptr;
   Prefs* prefs = nullptr;
   Files* files = nullptr;
+  Http* http = nullptr;
   Application* app = nullptr;
   Settings* settings = nullptr;
   Screen* screen = nullptr;
@@ -199,6 +202,7 @@ class Engine {
   std::unique_ptr<Random> m_ownRandom;
   std::unique_ptr<Prefs> m_ownPrefs;
   std::unique_ptr<Files> m_ownFiles;
+  std::unique_ptr<Http> m_ownHttp;
   std::unique_ptr<Settings> m_ownSettings;
   std::unique_ptr<Application> m_ownApp;
   std::unique_ptr<Screen> m_ownScreen;
