@@ -103,8 +103,8 @@ engine::Template* UIPopUpTemplate::Register(engine::Resources& resources, UI_ID 
   return resources.RegisterTemplate(
       path,
       [build = std::move(build)](engine::GameObject& root) {
+        root.SetLayer(PimTools::NameToLayer("UI"));
         if (build) build(root);
-        PimTools::ChangeLayers(&root, "UI");
       },
       meta);
 }

@@ -27,8 +27,9 @@ class UIPopUpTemplate {
   static constexpr std::string_view kFolder = "UI/Popup";
 
   // Registers the builder under kFolder + "/" + strName with eUIID as its popup identity. The builder adds
-  // the popup component to the root and builds and binds the widget tree; every object of the copy is put
-  // on the render layer "UI" afterwards. Null (and logged) when the path is taken.
+  // the popup component to the root and builds and binds the widget tree. The root is on the render layer
+  // "UI" before the builder runs; children made with UITemplateTools take their parent's layer. Null (and
+  // logged) when the path is taken.
   static engine::Template* Register(engine::Resources& resources, UI_ID eUIID, std::string_view strName,
                                     engine::TemplateBuilder build);
 

@@ -7,6 +7,7 @@ engine::GameObject* UITemplateTools::MakeChild(engine::GameObject* parent, std::
   engine::GameObject* go = parent->engine().Create(std::string(name), parent);
   go->transform().SetLocalPosition(engine::Vector3::zero());
   go->transform().SetLocalScale(engine::Vector3::one());
+  go->SetLayer(parent->layer());
   return go;
 }
 

@@ -28,7 +28,7 @@ struct UIPopUpFrame {
 
 class UITemplateTools {
  public:
-  // A child object placed at local (0, 0, 0), scale 1.
+  // A child object placed at local (0, 0, 0), scale 1, on its parent's render layer.
   static engine::GameObject* MakeChild(engine::GameObject* parent, std::string_view name);
   // The popup's camera on the root (orthographic, size 1, clearing depth only), the effect camera, the
   // inner panel, the background and the exit control, all bound to the popup's fields.

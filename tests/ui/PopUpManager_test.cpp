@@ -292,6 +292,7 @@ TEST_F(PopupFixture, FrameworkTemplatesCarryTheirOwnPopups) {
     EXPECT_TRUE(p->IsPausable());
     EXPECT_EQ(p->transform().parent(), &manager->transform());
     EXPECT_EQ(p->gameObject().layer(), PimTools::NameToLayer("UI"));
+    EXPECT_EQ(p->m_transUIPopup->gameObject().layer(), PimTools::NameToLayer("UI"));
   }
   EXPECT_EQ(manager->createdPopups().size(), 5u);
 }
@@ -300,10 +301,7 @@ TEST_F(PopupFixture, TemplateOfAnotherPopupIsRefused) {
   UIPopUpTemplate::Register(res, UI_RANK, "Wrong", [](engine::GameObject& root) {
     root.AddComponent<TestPopUp>()->m_eId = UI_EVENT;
   });
-  // The popup index is built once per cache manager: a new one indexes the new template.
-  e.Destroy(&ResourceManager::Instance()->gameObject());
-  e.Step(uitest::kDt);
-  ResourceManager::Instance()->InitPopUpUI();
+  ReindexPopUps();
   EXPECT_EQ(manager->OpenPopUpUI(UI_RANK, false), nullptr);
   EXPECT_TRUE(manager->createdPopups().empty());
   EXPECT_TRUE(log.Contains("does not carry the popup UI_RANK"));

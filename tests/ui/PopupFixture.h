@@ -1,5 +1,15 @@
 // A headless scene with a popup manager, the framework's popup templates, a few test popups and the design
-// data (English), stepped at a binary-exact 1/64 s.
+// data (English), stepped at a binary-exact 1/64 s. Screen tests of other modules can use it too:
+//
+//   struct MyScreen : uitest::PopupFixture {
+//     void SetUp() override { PopupFixture::SetUp(); UIMyPopup::RegisterTemplate(res); ReindexPopUps(); }
+//   };
+//   TEST_F(MyScreen, Confirms) {
+//     auto* p = manager->OpenPopUpUI<UIMyPopup>(UI_MY_POPUP);    // or a PopUpManager entry point
+//     p->SetEvent(...);  p->SetInfo(...);
+//     engine::Pointer::Tap(&p->m_transUIPopup->Find("OK")->gameObject());  // a button by its object
+//     RunUntilClosed(p);                                           // the closing animation, then the result
+//   }
 #pragma once
 
 #include <gtest/gtest.h>
@@ -91,6 +101,13 @@ struct PopupFixture : ::testing::Test {
     manager = e.Create("PopUpManager", root)->AddComponent<PopUpManager>();
   }
 
+  // Builds the popup index again after more templates were registered (it is built once per cache
+  // manager).
+  void ReindexPopUps() {
+    e.Destroy(&ResourceManager::Instance()->gameObject());
+    e.Step(kDt);
+    ResourceManager::Instance()->InitPopUpUI();
+  }
   // Records the pause hooks.
   void HookPause() {
     manager->SetEvent([this](UIPopUp* p) { hooks.push_back("first:" + std::to_string(p->GetPopUIID())); },
