@@ -17,6 +17,8 @@ struct OwnedMedia {
   std::unique_ptr<Input>& input;
   std::unique_ptr<Audio>& audio;
   std::unique_ptr<Resources>& resources;
+  std::unique_ptr<GamesService>& games;
+  std::unique_ptr<Ads>& ads;
 };
 
 static Platform MakePlatform(PlatformOptions& o, std::unique_ptr<Log>& log, std::unique_ptr<Clock>& clock,
@@ -35,13 +37,16 @@ static Platform MakePlatform(PlatformOptions& o, std::unique_ptr<Log>& log, std:
   if (!o.input) o.input = (media.input = std::make_unique<HeadlessInput>()).get();
   if (!o.audio) o.audio = (media.audio = std::make_unique<HeadlessAudio>()).get();
   if (!o.resources) o.resources = (media.resources = std::make_unique<Resources>()).get();
+  if (!o.games)
+    o.games = (media.games = std::make_unique<LocalGamesService>(*o.settings, *o.files, *o.clock, o.log)).get();
+  if (!o.ads) o.ads = (media.ads = std::make_unique<LocalAds>(*o.settings, *o.clock, o.log)).get();
   return Platform{*o.log,      *o.clock,  *o.random, *o.prefs, *o.files,  *o.http,
-                  *o.app,      *o.settings, *o.screen, *o.input, *o.audio, *o.resources};
+                  *o.app,      *o.settings, *o.screen, *o.input, *o.audio, *o.resources, *o.games, *o.ads};
 }
 
 Engine::Engine(PlatformOptions o)
     : m_platform(MakePlatform(o, m_ownLog, m_ownClock, m_ownRandom, m_ownPrefs, m_ownFiles, m_ownSettings, m_ownApp,
-                              {m_ownHttp, m_ownScreen, m_ownInput, m_ownAudio, m_ownResources})),
+                              {m_ownHttp, m_ownScreen, m_ownInput, m_ownAudio, m_ownResources, m_ownGames, m_ownAds})),
       m_generation(++g_generations),
       m_previous(g_current) {
   g_current = this;
@@ -191,6 +196,8 @@ void Engine::Step(float unscaledDt) {
   m_platform.clock.OnFrame(unscaledDt);
   m_platform.http.Poll();
   for (size_t i = 0; i < m_pollers.size(); ++i) m_pollers[i]->Poll();
+  m_platform.games.Poll();  // games-service results and the ads client's events are due here
+  m_platform.ads.Poll();
   RunStarts();
   RunUpdates();
   RunRoutines();

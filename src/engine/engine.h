@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ads.h"
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/files.h"
+#include "engine/games.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -69,11 +71,14 @@ struct Platform {
   Input& input;
   Audio& audio;
   Resources& resources;
+  GamesService& games;
+  Ads& ads;
 };
 
 // Services handed to the engine; null members get in-memory headless defaults (stderr log at warning
 // level, a simulated clock, a seeded random source, memory prefs and files, the libcurl HTTP client, a
-// headless application, a 1280 x 720 headless screen, headless keys and audio, an empty resource registry).
+// headless application, a 1280 x 720 headless screen, headless keys and audio, an empty resource registry,
+// the local games-service and ads clients).
 struct PlatformOptions {
   Log* log = nullptr;
   Clock* clock = nullptr;
@@ -87,6 +92,8 @@ struct PlatformOptions {
   Input* input = nullptr;
   Audio* audio = nullptr;
   Resources* resources = nullptr;
+  GamesService* games = nullptr;
+  Ads* ads = nullptr;
 };
 
 class Scene {
@@ -209,6 +216,8 @@ class Engine {
   std::unique_ptr<Input> m_ownInput;
   std::unique_ptr<Audio> m_ownAudio;
   std::unique_ptr<Resources> m_ownResources;
+  std::unique_ptr<GamesService> m_ownGames;
+  std::unique_ptr<Ads> m_ownAds;  // its event thread is joined before the services it uses go
   Platform m_platform;
   uint64_t m_generation;
   Engine* m_previous;

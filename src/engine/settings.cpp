@@ -20,8 +20,19 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"store_link", "https://store.example.com/details?id="},  // followed by the application identifier
     {"games_player_id", "local-player"},      // games-service stand-in identity
     {"games_player_name", "Pilot"},
+    {"games_app_id", "local-games-app"},      // games-service application identifier
+    {"games_leaderboard_id", "best_stage"},   // the leaderboard of the best stage reached
+    {"games_silent_sign_in", "true"},         // stand-in: outcome of a silent sign-in (a remembered account)
+    {"games_interactive_sign_in", "true"},    // stand-in: outcome of an interactive sign-in
+    {"games_sign_in_delay", "0.5"},           // stand-in: seconds before a sign-in answers
     {"ads_app_id", "local-ads-app"},
     {"ads_unit_id", "local-rewarded-video"},
+    {"ads_load_delay", "1"},                  // stand-in: seconds before a video load answers
+    {"ads_load_fails", "false"},              // stand-in: loads answer "failed to load"
+    {"ads_video_seconds", "5"},               // stand-in: length of a video
+    {"ads_close_delay", "1"},                 // stand-in: seconds from the end (or an early close) to "closed"
+    {"ads_video_outcome", "rewarded"},        // stand-in: "rewarded", "closed" (early) or "left"
+    {"time_service_url", "http://127.0.0.1:8080/time"},  // web time service (not used by the game)
 };
 }  // namespace
 
