@@ -1,5 +1,7 @@
 #include "net/TimeManager.h"
 
+#include "engine/engine.h"
+
 TimeManager::TimeZone::TimeZone()
     : m_dateTimeZone(engine::DateTime::UtcNow()), m_dateCurTimeZone(m_dateTimeZone) {}
 
@@ -54,4 +56,31 @@ void TimeManager::UpdateInGamePlayTime() {
     m_fInGamePlayTime -= 60.0f;
     ++m_nInGamePlayTimeTotalMinutes;
   }
+}
+
+void TimeManager::UpdateTimeZone() {
+  if (m_bLoadingTimeZone) return;
+  StartCoroutine(LoadTimeZone(nullptr));
+}
+
+engine::Routine TimeManager::LoadTimeZone(std::function<void(engine::DateTime)> callback) {
+  m_bLoadTimeZone = false;
+  m_bLoadingTimeZone = true;
+  m_bLoadTimeZoneComplete = false;
+  engine::Platform& platform = engine::CurrentEngine().platform();
+  engine::HttpRequest request;
+  request.url = platform.settings.Get("time_service_url");
+  double timeout = platform.settings.GetDouble("request_timeout", 15);
+  request.timeoutSeconds = timeout > 0 ? timeout : 15;
+  engine::HttpOperationPtr op = platform.http.Start(std::move(request));
+  while (!op->isDone()) co_await engine::NextFrame();
+  if (!op->error().empty()) {
+    engine::LogWarning("Time Load Fail (" + op->error() + ")");
+  } else {
+    // An answer that is not a time record completes nothing.
+    m_bLoadTimeZoneComplete = m_TimeZone.StartJsonDecode(op->body());
+    if (m_bLoadTimeZoneComplete && callback) callback(m_TimeZone.m_dateTimeZone);
+  }
+  m_bLoadTimeZone = true;
+  m_bLoadingTimeZone = false;
 }

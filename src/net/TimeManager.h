@@ -63,6 +63,10 @@ class TimeManager : public KilnSingleton<TimeManager> {
   void UpdateInGamePlayTime();
   int32_t GetInGamePlayTimeTotalMinutes() const { return m_nInGamePlayTimeTotalMinutes; }
 
+  // The web time fetch (not used by the game): a GET of the setting "time_service_url" whose answer is
+  // decoded into the time record. UpdateTimeZone starts it unless one is loading.
+  void UpdateTimeZone();
+  engine::Routine LoadTimeZone(std::function<void(engine::DateTime)> callback);
   // The web time fetch's states (not used by the game).
   bool IsLoadedTimeZone() const { return m_bLoadTimeZone; }
   bool IsLoadingTimeZone() const { return m_bLoadingTimeZone; }

@@ -91,3 +91,50 @@ TEST_F(TimeFixture, PlayTimeCounterCountsWholeMinutes) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TimeFetch : ::testing::Test {
+  engine::CaptureLog log;
+  engine::SimulatedClock clock{kStart, 0};
+  engine::FakeHttp http{&clock};
+  engine::Engine e{engine::PlatformOptions{.log = &log, .clock = &clock, .http = &http}};
+  TimeManager* tm = TimeManager::Instance();
+};
+
+TEST_F(TimeFetch, AnswerSetsTheRecordAndFailuresAreLogged) {
+  std::vector<engine::DateTime> delivered;
+  tm->StartCoroutine(tm->LoadTimeZone([&](engine::DateTime t) { delivered.push_back(t); }));
+  EXPECT_TRUE(tm->IsLoadingTimeZone());
+  tm->UpdateTimeZone();  // one is loading: no second request
+  ASSERT_EQ(http.requests().size(), 1u);
+  EXPECT_EQ(http.requests()[0]->request().method, engine::HttpMethod::Get);
+  EXPECT_EQ(http.requests()[0]->request().url, e.platform().settings.Get("time_service_url"));
+  http.Reply(http.requests()[0], 200,
+             R"({"dayofweek": 1, "dayofweekName": "Monday", "year": 2030, "month": 1, "day": 7, "hours": 1,
+                 "minutes": 2, "seconds": 3, "millis": 4})");
+  e.Step(1.0f / 64);
+  e.Step(1.0f / 64);
+  EXPECT_TRUE(tm->IsLoadedTimeZone());
+  EXPECT_FALSE(tm->IsLoadingTimeZone());
+  EXPECT_TRUE(tm->IsLoadTimeZoneComplete());
+  const engine::DateTime want(2030, 1, 7, 1, 2, 3, 4, engine::DateTimeKind::Utc);
+  EXPECT_EQ(delivered, (std::vector<engine::DateTime>{want}));
+  EXPECT_EQ(tm->GetCurUtcTimeZone(), want);
+
+  for (bool transportError : {true, false}) {
+    tm->UpdateTimeZone();
+    auto op = http.requests().back();
+    if (transportError) http.Fail(op, "Couldn't connect");
+    else http.Reply(op, 200, "<html>busy</html>");
+    e.Step(1.0f / 64);
+    e.Step(1.0f / 64);
+    EXPECT_TRUE(tm->IsLoadedTimeZone());
+    EXPECT_FALSE(tm->IsLoadTimeZoneComplete());
+    EXPECT_EQ(tm->GetCurUtcTimeZone(), want);
+  }
+  EXPECT_TRUE(log.Contains("Time Load Fail (Couldn't connect)"));
+  EXPECT_EQ(delivered.size(), 1u);
+}
+
+}  // namespace
