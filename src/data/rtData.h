@@ -197,8 +197,10 @@ class rtData {
   void AllFields(V&) {}
 
  private:
+  friend class rtDataMethod;
   rtDataLink* m_firstLink = nullptr;
   rtDataLink* m_lastLink = nullptr;
+  const void* m_pTableMap = nullptr;  // the store's table map that holds the row
 };
 
 inline rtDataLink::rtDataLink(rtData* owner, const char* name) : m_ownerData(owner), m_strLinkname(name) {

@@ -110,29 +110,17 @@ void rtDataMethod::DropTableCache() {
 
 rtData* rtDataMethod::Alloc(TABLE table, int32_t index, rtDataEnum::Error& errorData) {
   errorData = rtDataEnum::Error::Success;
-  int32_t id = static_cast<int32_t>(table);
-  TableSlot* slot = m_lastSlot;
-  if (!slot || m_lastTable != id) {
-    auto it = m_dicAlloc.find(id);
-    if (it == m_dicAlloc.end()) {
-      errorData = rtDataEnum::Error::TableNotFound;
-      return nullptr;
-    }
-    slot = &it->second;
-    m_lastSlot = slot;
-    m_lastTable = id;
+  TableSlot* slot = SlotFor(table);
+  if (!slot) {
+    errorData = rtDataEnum::Error::TableNotFound;
+    return nullptr;
   }
-  if (!slot->table) {
-    auto& t = m_dicTable[id];
-    if (!t) t = std::make_unique<rtDataIndexMap>();
-    slot->table = t.get();
-  }
-  if (slot->group != rtDataEnum::GROUP::None && !slot->groupMap) {
-    auto& g = m_dicGroup[static_cast<int32_t>(slot->group)];
-    if (!g) g = std::make_unique<rtDataIndexMap>();
-    slot->groupMap = g.get();
-  }
-  if (slot->table->Contains(index) || (slot->groupMap && slot->groupMap->Contains(index))) {
+  // One key map answers both questions: the index is taken when the table key holds a row of this table's
+  // current map (rows of an applied language table stay under their keys), or the group key holds any row.
+  const uint64_t tableKey = rtDataEnum::TableKey(table, index);
+  const rtData* inTable = m_dicProto.Find(tableKey);
+  if ((inTable && inTable->m_pTableMap == slot->table) ||
+      (slot->groupMap && m_dicProto.Find(rtDataEnum::GroupKey(slot->group, index)))) {
     errorData = rtDataEnum::Error::DuplicatedIndex;
     return nullptr;
   }
@@ -142,12 +130,13 @@ rtData* rtDataMethod::Alloc(TABLE table, int32_t index, rtDataEnum::Error& error
     return nullptr;
   }
   rtData* r = row.get();
+  r->m_pTableMap = slot->table;
   slot->table->Add(index, r);
   if (slot->groupMap) {
     slot->groupMap->Add(index, r);
     m_dicProto.Set(rtDataEnum::GroupKey(slot->group, index), r);
   }
-  m_dicProto.Set(rtDataEnum::TableKey(table, index), r);
+  m_dicProto.Set(tableKey, r);
   m_rows.push_back(std::move(row));
   return r;
 }
@@ -204,6 +193,68 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
   return true;
 }
 
+// Rows are decoded in batches: a batch's keys then enter the key map in file order, with the next keys
+// already on their way into the cache. A duplicate index fails at its own record, as if checked there: the
+// rows before it stay in the store, the rows after it in the batch are dropped, and an error raised while
+// decoding a later record of the batch gives way to the duplicate.
+namespace {
+constexpr size_t kBatch = 64;
+constexpr size_t kAhead = 8;
+}  // namespace
+
+rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
+  int32_t id = static_cast<int32_t>(table);
+  if (m_lastSlot && m_lastTable == id) return m_lastSlot;
+  auto it = m_dicAlloc.find(id);
+  if (it == m_dicAlloc.end()) return nullptr;
+  TableSlot* slot = &it->second;
+  if (!slot->table) {
+    auto& t = m_dicTable[id];
+    if (!t) t = std::make_unique<rtDataIndexMap>();
+    slot->table = t.get();
+  }
+  if (slot->group != rtDataEnum::GROUP::None && !slot->groupMap) {
+    auto& g = m_dicGroup[static_cast<int32_t>(slot->group)];
+    if (!g) g = std::make_unique<rtDataIndexMap>();
+    slot->groupMap = g.get();
+  }
+  m_lastSlot = slot;
+  m_lastTable = id;
+  return slot;
+}
+
+void rtDataMethod::FlushBatch(std::vector<PendingRow>& batch) {
+  m_dicProto.Reserve(m_dicProto.size() + 2 * batch.size());
+  for (size_t j = 0; j < batch.size() && j < kAhead; ++j) {
+    m_dicProto.Prefetch(batch[j].tableKey);
+    if (batch[j].slot->groupMap) m_dicProto.Prefetch(batch[j].groupKey);
+  }
+  for (size_t j = 0; j < batch.size(); ++j) {
+    if (j + kAhead < batch.size()) {
+      m_dicProto.Prefetch(batch[j + kAhead].tableKey);
+      if (batch[j + kAhead].slot->groupMap) m_dicProto.Prefetch(batch[j + kAhead].groupKey);
+    }
+    PendingRow& p = batch[j];
+    rtData* r = p.row.get();
+    const rtData* inTable = m_dicProto.Find(p.tableKey);
+    if ((inTable && inTable->m_pTableMap == p.slot->table) ||
+        (p.slot->groupMap && m_dicProto.Find(p.groupKey))) {
+      TABLE table = r->Table;
+      int32_t index = r->Index;
+      batch.clear();
+      throw rtDataException("인덱스가 이미 존재합니다.: " + Where(table, index));
+    }
+    p.slot->table->Add(r->Index, r);
+    if (p.slot->groupMap) {
+      p.slot->groupMap->Add(r->Index, r);
+      m_dicProto.Set(p.groupKey, r);
+    }
+    m_dicProto.Set(p.tableKey, r);
+    m_rows.push_back(std::move(p.row));
+  }
+  batch.clear();
+}
+
 void rtDataMethod::LoadBody(rtDataEncodeDecode& coder) {
   fileDataBody body(BODYTYPE::Body);
   body.EncodeDecode(ENCODEDECODE::Decode, coder);
@@ -215,51 +266,103 @@ void rtDataMethod::LoadBody(rtDataEncodeDecode& coder) {
     m_rows.reserve(m_rows.size() + n);
     m_dicProto.Reserve(m_dicProto.size() + 2 * n);
   }
+  std::vector<PendingRow> batch;
+  batch.reserve(kBatch);
   fileDataProto proto;
   for (int32_t i = 0; i < body.m_nCount; ++i) {
     proto.EncodeDecode(ENCODEDECODE::Decode, coder);
-    rtDataEnum::Error error;
-    rtData* row = Alloc(proto.m_eTable, proto.m_nIndex, error);
-    if (!row) {
-      switch (error) {
-        case rtDataEnum::Error::TableNotFound:
-          throw rtDataException("Table Not Found: " + Where(proto.m_eTable, proto.m_nIndex));
-        case rtDataEnum::Error::DuplicatedIndex:
-          throw rtDataException("인덱스가 이미 존재합니다.: " + Where(proto.m_eTable, proto.m_nIndex));
-        default:
-          throw rtDataException("data alloc failed : " + Where(proto.m_eTable, proto.m_nIndex));
-      }
+    TableSlot* slot = SlotFor(proto.m_eTable);
+    if (!slot) {
+      FlushBatch(batch);
+      throw rtDataException("Table Not Found: " + Where(proto.m_eTable, proto.m_nIndex));
     }
-    row->EncodeDecode(ENCODEDECODE::Decode, coder);
+    std::unique_ptr<rtData> row = slot->alloc(proto.m_eTable, proto.m_nIndex);
+    if (!row) {
+      FlushBatch(batch);
+      throw rtDataException("data alloc failed : " + Where(proto.m_eTable, proto.m_nIndex));
+    }
+    row->m_pTableMap = slot->table;
+    rtData* r = row.get();
+    batch.push_back({std::move(row), slot, rtDataEnum::TableKey(proto.m_eTable, proto.m_nIndex),
+                     rtDataEnum::GroupKey(slot->group, proto.m_nIndex)});
+    try {
+      r->EncodeDecode(ENCODEDECODE::Decode, coder);
+    } catch (...) {
+      batch.back().row.reset();
+      batch.pop_back();
+      FlushBatch(batch);
+      // The record's own index may be the duplicate: that failure comes first.
+      const rtData* inTable = m_dicProto.Find(rtDataEnum::TableKey(proto.m_eTable, proto.m_nIndex));
+      if ((inTable && inTable->m_pTableMap == slot->table) ||
+          (slot->groupMap && m_dicProto.Find(rtDataEnum::GroupKey(slot->group, proto.m_nIndex))))
+        throw rtDataException("인덱스가 이미 존재합니다.: " + Where(proto.m_eTable, proto.m_nIndex));
+      throw;
+    }
+    if (batch.size() == kBatch) FlushBatch(batch);
   }
+  FlushBatch(batch);
 }
 
 void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder) {
   fileDataBody links(BODYTYPE::Link);
   links.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (links.m_eData != BODYTYPE::Link) throw rtDataException("link not exist!!");
-  fileDataLinkShip ship;
-  fileDataLinkAnchor anchor;
-  for (int32_t i = 0; i < links.m_nCount; ++i) {
-    ship.EncodeDecode(ENCODEDECODE::Decode, coder);
-    rtData* owner = const_cast<rtData*>(GetData(ship.m_eTable, ship.m_nIndex));
-    if (!owner) throw rtDataException("link ship not exist !! : " + Where(ship.m_eTable, ship.m_nIndex));
-    // The record's name and owner are the same for every anchor: find the link once. The outcome per
-    // anchor is that of rtData::AppendLinkData.
-    rtDataLink* link = nullptr;
-    if (!ship.m_strLinkname.empty() && owner->HasLinks()) {
-      link = owner->FindLink(ship.m_strLinkname);
-      if (link) link->Reserve(ship.m_sCount);
-    }
-    for (int16_t c = 0; c < ship.m_sCount; ++c) {
-      anchor.EncodeDecode(ENCODEDECODE::Decode, coder);
-      const rtData* target = GetData(anchor.m_eTable, anchor.m_nIndex);
-      if (link) {
-        if (target) link->AppendLinkData(target->Index, target);
-      } else {
-        owner->AppendLinkData(ship.m_strLinkname, target);
+  // Records are read in batches, then applied in file order with the rows they name already prefetched.
+  struct Record {
+    fileDataLinkShip ship;
+    size_t firstAnchor = 0;
+  };
+  std::vector<Record> records(kBatch);
+  std::vector<fileDataLinkAnchor> anchors;
+  for (int32_t done = 0; done < links.m_nCount;) {
+    size_t n = std::min<size_t>(kBatch, static_cast<size_t>(links.m_nCount - done));
+    anchors.clear();
+    for (size_t j = 0; j < n; ++j) {
+      Record& rec = records[j];
+      rec.ship.EncodeDecode(ENCODEDECODE::Decode, coder);
+      rec.firstAnchor = anchors.size();
+      for (int16_t c = 0; c < rec.ship.m_sCount; ++c) {
+        anchors.emplace_back();
+        anchors.back().EncodeDecode(ENCODEDECODE::Decode, coder);
       }
     }
+    // Two stages ahead: the key's slot, then the row it names (its links and class are read next).
+    auto ownerKey = [&](size_t j) { return rtDataEnum::TableKey(records[j].ship.m_eTable, records[j].ship.m_nIndex); };
+    auto anchorKey = [&](size_t k) { return rtDataEnum::TableKey(anchors[k].m_eTable, anchors[k].m_nIndex); };
+    auto prefetchRow = [&](uint64_t key) {
+      if (const rtData* r = m_dicProto.Find(key)) __builtin_prefetch(r);
+    };
+    for (size_t j = 0; j < n && j < 2 * kAhead; ++j) m_dicProto.Prefetch(ownerKey(j));
+    for (size_t k = 0; k < anchors.size() && k < 2 * kAhead; ++k) m_dicProto.Prefetch(anchorKey(k));
+    for (size_t j = 0; j < n && j < kAhead; ++j) prefetchRow(ownerKey(j));
+    for (size_t k = 0; k < anchors.size() && k < kAhead; ++k) prefetchRow(anchorKey(k));
+    for (size_t j = 0; j < n; ++j) {
+      if (j + 2 * kAhead < n) m_dicProto.Prefetch(ownerKey(j + 2 * kAhead));
+      if (j + kAhead < n) prefetchRow(ownerKey(j + kAhead));
+      const fileDataLinkShip& ship = records[j].ship;
+      rtData* owner = const_cast<rtData*>(GetData(ship.m_eTable, ship.m_nIndex));
+      if (!owner) throw rtDataException("link ship not exist !! : " + Where(ship.m_eTable, ship.m_nIndex));
+      // The record's name and owner are the same for every anchor: find the link once. The outcome per
+      // anchor is that of rtData::AppendLinkData.
+      rtDataLink* link = nullptr;
+      if (!ship.m_strLinkname.empty() && owner->HasLinks()) {
+        link = owner->FindLink(ship.m_strLinkname);
+        if (link) link->Reserve(ship.m_sCount);
+      }
+      size_t first = records[j].firstAnchor;
+      size_t end = j + 1 < n ? records[j + 1].firstAnchor : anchors.size();
+      for (size_t k = first; k < end; ++k) {
+        if (k + 2 * kAhead < anchors.size()) m_dicProto.Prefetch(anchorKey(k + 2 * kAhead));
+        if (k + kAhead < anchors.size()) prefetchRow(anchorKey(k + kAhead));
+        const rtData* target = GetData(anchors[k].m_eTable, anchors[k].m_nIndex);
+        if (link) {
+          if (target) link->AppendLinkData(target->Index, target);
+        } else {
+          owner->AppendLinkData(ship.m_strLinkname, target);
+        }
+      }
+    }
+    done += static_cast<int32_t>(n);
   }
 }
 
@@ -286,6 +389,7 @@ void rtDataMethod::ClearAllData() {
   m_eCurrentLanguage = TABLE::None;
   m_dicKeyValueStore.clear();
   m_rows.clear();
+  m_retiredTables.clear();
   DropTableCache();
 }
 
@@ -326,7 +430,9 @@ bool rtDataMethod::SetLanguage(TABLE table) {
       if (!m_dicLanguageCurrent.emplace(row->m_strKey, row->m_strValue).second)
         throw rtDataException("An item with the same key has already been added. Key: " + row->m_strKey);
     }
-    // The applied table leaves the table map; its rows stay reachable by key.
+    // The applied table leaves the table map; its rows stay reachable by key. The map itself is kept, so no
+    // later map takes its address.
+    m_retiredTables.push_back(std::move(it->second));
     m_dicTable.erase(it);
     DropTableCache();
     m_eCurrentLanguage = table;

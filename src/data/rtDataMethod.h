@@ -139,6 +139,14 @@ class rtDataMethod {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  struct PendingRow {
+    std::unique_ptr<rtData> row;
+    TableSlot* slot;
+    uint64_t tableKey;
+    uint64_t groupKey;
+  };
+  TableSlot* SlotFor(rtDataEnum::TABLE table);
+  void FlushBatch(std::vector<PendingRow>& batch);
   void LoadBody(rtDataEncodeDecode& coder);
   void LoadLinks(rtDataEncodeDecode& coder);
   void DropTableCache();
@@ -151,6 +159,7 @@ class rtDataMethod {
   rtDataEnum::TABLE m_eCurrentLanguage = rtDataEnum::TABLE::None;
   std::unordered_map<std::string, const rtDataKeyValue*, StringHash, std::equal_to<>> m_dicKeyValueStore;
   std::vector<std::unique_ptr<rtData>> m_rows;
+  std::vector<std::unique_ptr<rtDataIndexMap>> m_retiredTables;
   TableSlot* m_lastSlot = nullptr;
   int32_t m_lastTable = 0;
 };

@@ -1,0 +1,165 @@
+// Loading a large design-table file: 220,000 rows and about 30 MB of plain body (weapons with their enchant
+// levels, stages with wave lists and links, texts). Prints the load time, MB/s of plain body, the ratio to
+// the bare AES-CBC decryption of the same file and to loading the same rows from the equivalent JSON with
+// nlohmann-json. Targets: decoding, linking and indexing together at most 3 times the decryption; at least
+// 10 times faster than the JSON route.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/rtDataFileWriter.h"
+#include "data/rtDataJson.h"
+#include "data/rtDataMethod.h"
+
+namespace {
+
+using T = rtDataEnum::TABLE;
+
+struct Fixture {
+  std::vector<uint8_t> file;
+  size_t plainBytes = 0;
+  size_t rows = 0;
+  std::string jsonText;
+};
+
+std::string Text(const char* prefix, int i, int width) {
+  std::string s = prefix + std::to_string(i);
+  while (static_cast<int>(s.size()) < width) s += static_cast<char>('a' + (s.size() * 7 + i) % 26);
+  return s;
+}
+
+bool g_withJson = true;
+
+const Fixture& Data() {
+  static const Fixture f = [] {
+    Fixture out;
+    rtDataMethod m;
+    m.Init();
+    rtDataEnum::Error e;
+    const int kWeapons = 60000, kStages = 20000, kGroups = 20000, kTexts = 60000;
+    auto* pay = static_cast<rtDataGoods*>(m.Alloc(T::Goods, 1, e));
+    pay->m_strViewName = "$strKey_Item_Gold_Name";
+    for (int i = 0; i < kWeapons; ++i) {
+      auto* en = static_cast<rtDataWeaponEnchant*>(m.Alloc(T::WeaponEnchant, 100000 + i, e));
+      en->m_nLevel = i % 10;
+      en->m_PaymentItemCount = i;
+      en->m_arrayAbilityType = {CommDefine::AbilityType::AT_ThisWeaponDamage};
+      en->m_arrayAbilityValue = {0.1f * static_cast<float>(i % 10)};
+      en->AppendLinkData("linkEnchantPaymentItem", pay);
+      auto* w = static_cast<rtDataWeapon*>(m.Alloc(T::Weapon, 10 + i, e));
+      w->m_strViewName = Text("$strKey_Weapon_Name_", i, 28);
+      w->m_strViewDescriprion = Text("$strKey_Weapon_Description_", i, 36);
+      w->m_eItemType = CommDefine::ItemType::IT_Weapon;
+      w->m_strImageName = Text("icon_weapon_", i, 20);
+      w->m_eWeaponType = CommDefine::WeaponType::WT_Small;
+      w->m_strViewFeature = Text("$strKey_Weapon_Feature_", i, 30);
+      w->m_fAttackDelay = 0.25f;
+      w->m_fAttackDistance = 20;
+      w->m_strProjectileEffectName = Text("Projectile_Effect_", i, 26);
+      w->m_strAttackSoundName = Text("weapon_sound_", i, 20);
+      w->m_strModelName = Text("Weapon_Model_", i, 22);
+      w->AppendLinkData("listWeaponEnchant", en);
+    }
+    for (int i = 0; i < kGroups; ++i) {
+      auto* g = static_cast<rtDataMonsterGroup*>(m.Alloc(T::MonsterGroup, i, e));
+      g->m_arrayMonsterCount = {3, 2, 1};
+    }
+    for (int i = 0; i < kStages; ++i) {
+      auto* s = static_cast<rtDataStage*>(m.Alloc(T::Stage, i, e));
+      s->m_arrayWaveTime = {3, 20, 25, 30, 30, 30, 30, 30};
+      s->m_arrayWaveTimeForBoss = {15, 15};
+      for (int k = 0; k < 8; ++k) s->AppendLinkData("linkWaveMonsterGroup", m.GetData(T::MonsterGroup, (i + k) % kGroups));
+      s->AppendLinkData("linkWaveMonsterGroupForBoss", m.GetData(T::MonsterGroup, i % kGroups));
+    }
+    for (int i = 0; i < kTexts; ++i) {
+      auto* t = static_cast<rtDataLanguageEnglish*>(m.Alloc(T::LanguageEnglish, i, e));
+      t->m_strKey = Text("$strKey_Text_", i, 32);
+      t->m_strValue = Text("A text of the game that a player reads on a screen, number ", i, 150);
+    }
+    std::vector<const rtData*> rows;
+    for (const auto& r : m.AllRows()) rows.push_back(r.get());
+    std::vector<uint8_t> plain = rtDataFileWriter::EncodePlain(rows);
+    out.plainBytes = plain.size();
+    out.rows = rows.size();
+    out.file = rtDataFileWriter::Seal(plain, std::vector<uint8_t>(32, 7), std::vector<uint8_t>(16, 9), plain.size() / 3);
+    if (g_withJson) out.jsonText = rtDataJson::StoreToJson(m).dump();
+    return out;
+  }();
+  return f;
+}
+
+double Decrypt() {
+  rtDataMethod m;
+  rtDataBytes plain;
+  auto t0 = std::chrono::steady_clock::now();
+  if (!m.DecryptData(Data().file, plain)) std::abort();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Load() {
+  auto m = std::make_unique<rtDataMethod>();
+  m->Init();
+  auto t0 = std::chrono::steady_clock::now();
+  if (!m->LoadFromBinary(Data().file, 0, false)) std::abort();
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (m->AllRows().size() != Data().rows) std::abort();
+  return s;
+}
+
+double LoadJson() {
+  auto t0 = std::chrono::steady_clock::now();
+  rtDataSource source;
+  source.Add("bench", rtDataJson::json::parse(Data().jsonText));
+  source.Resolve();
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (source.main().AllRows().size() + source.english().AllRows().size() != Data().rows) std::abort();
+  return s;
+}
+
+void BM_Decrypt(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Decrypt());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().plainBytes));
+}
+void BM_LoadFromBinary(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Load());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Data().plainBytes));
+  state.counters["rows"] = static_cast<double>(Data().rows);
+}
+void BM_LoadFromJson(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(LoadJson());
+}
+BENCHMARK(BM_Decrypt)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadFromBinary)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadFromJson)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+template <class F>
+double Best(F f, int n) {
+  double best = 1e9;
+  for (int i = 0; i < n; ++i) best = std::min(best, f());
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (std::getenv("BENCH_DATA_NO_JSON")) g_withJson = false;
+  Data();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  double dec = Best(Decrypt, 9), load = Best(Load, 9), js = g_withJson ? Best(LoadJson, 2) : 0;
+  double mb = static_cast<double>(Data().plainBytes) / (1024.0 * 1024.0);
+  double decodeRatio = (load - dec) / dec;
+  std::printf("\nTable file: %zu rows, %.1f MB plain body, %.1f MB JSON\n", Data().rows, mb,
+              static_cast<double>(Data().jsonText.size()) / (1024.0 * 1024.0));
+  std::printf("load %.1f ms (%.0f MB/s of plain body); decryption alone %.1f ms\n", load * 1e3, mb / load, dec * 1e3);
+  std::printf("decoding, linking and indexing: %.2f x the decryption (target <= 3): %s\n", decodeRatio,
+              decodeRatio <= 3 ? "met" : "NOT MET");
+  std::printf("JSON route %.0f ms: binary load is %.1f x faster (target >= 10): %s\n", js * 1e3, js / load,
+              js / load >= 10 ? "met" : "NOT MET");
+  return 0;
+}
