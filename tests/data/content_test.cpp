@@ -159,7 +159,8 @@ TEST(Content, EveryViewKeyHasBothTexts) {
   for (const auto& r : en->AllRows()) enKeys.insert(dynamic_cast<const rtDataLanguage&>(*r).m_strKey);
   for (const auto& r : ko->AllRows()) koKeys.insert(dynamic_cast<const rtDataLanguage&>(*r).m_strKey);
   EXPECT_EQ(enKeys, koKeys);
-  for (const json& row : rtDataJson::StoreToJson(*main)["rows"]) {
+  const json all = rtDataJson::StoreToJson(*main);
+  for (const json& row : all["rows"]) {
     for (auto& [field, v] : row.items()) {
       if (field.rfind("m_strView", 0) == 0 && v.is_string() && !v.get<std::string>().empty()) {
         EXPECT_TRUE(enKeys.count(v.get<std::string>())) << row["table"] << " " << row["index"] << " " << field;
