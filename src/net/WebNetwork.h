@@ -1,0 +1,276 @@
+// The game server's request hub: one send operation per path, a busy mark per request kind, the wait for
+// the one-request-in-flight transport, and one localised message box for every failed request.
+//
+//   if (WebNetwork::Instance()->OnSendEquipWeapon(token, gold, equipUid, unequipUid,
+//           [](int64_t equip, int64_t unequip, const std::string& data) { /* merge data */ },
+//           &PopUpManager::HideLoading))
+//     PopUpManager::ShowLoading();
+//
+// A send operation returns false, sends nothing and calls nothing while a request of its own kind is
+// pending (from the call until just before its done callback); requests of other kinds are accepted and
+// the transport sends them one after the other. Each accepted request runs, in this order: its result
+// callback (result 1) or its error box, then the kind's mark is cleared, then its done callback. A result
+// callback receives the context values the caller passed, then the reply's data text. Requests whose reply
+// never comes fail after the setting "request_timeout" (seconds) like any transport failure (result -1).
+//
+// The waited-on fetches (sendServerCheck, sendGetEventInfo, sendGetShopInfo, sendGetRankInfo,
+// sendGetRankRewardResultInfo) are routines the caller starts on its own component and waits on:
+//   co_await WebNetwork::Instance()->sendServerCheck();
+//
+// The layers above are reached through WebNetwork::Hooks(), set once by the game at start-up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/KilnSingleton.h"
+#include "data/CommDefine.h"
+#include "engine/datetime.h"
+#include "engine/routine.h"
+#include "net/NetworkData.h"
+#include "net/NetworkReplies.h"
+#include "net/NetworkRequests.h"
+#include "net/WebNetworkLib.h"
+#include "player/AbilityInfo.h"
+#include "player/GameData.h"
+#include "ui/UIMessageType.h"
+
+class ItemInfo;
+class rtDataShop;
+class UIMessageBox;
+
+// What the hub needs of the layers above it. Every member may be left empty: then the box's OK only
+// closes it, texts are empty, lists are empty and times stay in UTC.
+struct WebNetworkHooks {
+  // OrbaltGameSystem::OnGotoTitle and OnExit: the OK of the token-error box, and of the account-block and
+  // maintenance boxes.
+  std::function<void()> OnGotoTitle;
+  std::function<void()> OnExit;
+  // PlayerGameInfo: the identity shown in the account-block box.
+  std::function<std::string()> GetNickName;
+  std::function<std::string()> GetUniqueID;
+  // PlayerGameInfo::GetQuestInfos: the live quest list, written by the requests that carry "quest_info"
+  // as it stands when the transport sends them (read again at that moment).
+  std::function<const std::vector<CQueestinfoPtr>*()> GetQuestInfos;
+  // PlayerGameInfo::SetEventInfo: the data of a successful event fetch.
+  std::function<void(const std::string& data)> SetEventInfo;
+  // What UpdateInfoForStage sends: PlayerGameInfo::GetAccessToken, GetGoldCount, GetPlayerLevel,
+  // GetSlotInfoList, GetSkillInfos.
+  std::function<std::string()> GetAccessToken;
+  std::function<double()> GetGoldCount;
+  std::function<int32_t()> GetPlayerLevel;
+  std::function<const std::vector<CSlotInfoPtr>*()> GetSlotInfoList;
+  std::function<const std::vector<CSkillInfoPtr>*()> GetSkillInfos;
+  // TimeManager::GetLocalTime: the maintenance times shown in local time (default: the clock's offset).
+  std::function<engine::DateTime(engine::DateTime utc)> GetLocalTime;
+};
+
+class WebNetwork : public KilnSingleton<WebNetwork> {
+ public:
+  using DoneEvent = std::function<void()>;
+  using DataEvent = std::function<void(const std::string& data)>;
+  using MessageBoxListener = std::function<void(UIMessageBox*)>;
+  using IndexEvent = std::function<void(int32_t nIndex, const std::string& data)>;
+  using UIDEvent = std::function<void(int64_t lUID, const std::string& data)>;
+  using TwoUIDEvent = std::function<void(int64_t lUID_1, int64_t lUID_2, const std::string& data)>;
+  using ShopEvent = std::function<void(const rtDataShop* info, const std::string& data)>;
+  using ItemEvent = std::function<void(ItemInfo* info, const std::string& data)>;
+  using StageClearEvent = std::function<void(packetRecvStageClear* recv, stItemInfo rewardGoldInfo)>;
+  using StageEvent = std::function<void(packetRecvStageClear* recv)>;
+  using AdsRewardEvent = std::function<void(packetRecvBaseReward* recv, stItemInfo rewardGoldInfo)>;
+
+  // The maintenance notice carried by result 97 of the server check.
+  class ServerCheckInfo : public SerializerJson {
+   public:
+    std::string strTitle;        // "title"
+    std::string strDescription;  // "description"
+    engine::DateTime dateStart;  // "start_check", UTC
+    engine::DateTime dateEnd;    // "end_check", UTC
+
+    JsonObject& JsonEncode() override { return m_JsonObject; }
+    void JsonDecode() override;
+  };
+
+  static WebNetworkHooks& Hooks() { return s_hooks; }
+
+  // ---- busy marks ----
+  void SetDoingNetworkDataPacket(NetworkDataPacketType kind, bool bDoing) { m_dicDoingNetwrokDataPacket[kind] = bDoing; }
+  void ActiveNetworkDataPacket(NetworkDataPacketType kind) { SetDoingNetworkDataPacket(kind, true); }
+  void DeactiveNetworkDataPacket(NetworkDataPacketType kind) { SetDoingNetworkDataPacket(kind, false); }
+  bool IsDoingNetworkDataPacket(NetworkDataPacketType kind) const;
+
+  // ---- error box ----
+  // The box for a transport failure: "(error text)" after the Error text.
+  static void OnNetworkErrorMessage(const std::string& strError);
+  // The box for a result code; 100 and 101 lead to the title, 98 quits (whatever listeners are given).
+  // Null when no popup manager is loaded (the failure is then logged).
+  static UIMessageBox* OnNetworkErrorMessage(int32_t type, MessageBoxListener okListener,
+                                             MessageBoxListener cancleListener, const std::string& strError);
+  // The box's text for a result code (what OnNetworkErrorMessage shows).
+  static std::string GetNetworkErrorText(int32_t type, const std::string& strError);
+
+  // ---- sign-in and checks ----
+  bool OnSendLogin(std::string strUID, std::string nickName, PlatformType ePT, DeviceType eDT,
+                   DataEvent successEvent);
+  bool OnSendRefreshTokenKey(std::string strToken, DataEvent successEvent);
+  // Ends only once the server answers 1; 97 shows the maintenance notice (OK quits), other results the
+  // error box, and then the routine waits without sending again.
+  engine::Routine sendServerCheck();
+
+  // ---- events, shop and ranking ----
+  // Result 1 hands the data to Hooks().SetEventInfo; other results show nothing.
+  engine::Routine sendGetEventInfo();
+  engine::Routine sendGetShopInfo(DataEvent successEvent, DoneEvent doneEvent);
+  // The row comes back to the result callback; it must outlive the request (the catalogue's rows do).
+  bool OnSendBuyShopItem(std::string strToken, double dGold, const rtDataShop* info, ShopEvent resultEvent,
+                         DoneEvent doneEvent);
+  // Silent: no box on any failure.
+  engine::Routine sendGetRankInfo(std::string strToken, DataEvent successEvent, DoneEvent doneEvent);
+  engine::Routine sendGetRankRewardResultInfo(std::string strToken, DataEvent successEvent, DoneEvent doneEvent);
+  bool OnSendGetRankReward(std::string strToken, int32_t nIndex, DataEvent resultEvent, DoneEvent doneEvent);
+  bool OnSendRankPlay(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
+
+  // ---- equipment and artifacts ----
+  bool OnSendEquipCharacter(std::string strToken, double dGold, int32_t nIndex, IndexEvent resultEvent,
+                            DoneEvent doneEvent);
+  bool OnSendEquipSpaceship(std::string strToken, double dGold, int32_t nIndex, IndexEvent resultEvent,
+                            DoneEvent doneEvent);
+  bool OnSendEquipWeapon(std::string strToken, double dGold, int64_t lEquipUID, int64_t lUnequipUID,
+                         TwoUIDEvent resultEvent, DoneEvent doneEvent);
+  bool OnSendUnEquipWeapon(std::string strToken, double dGold, int64_t lUnequipUID, UIDEvent resultEvent,
+                           DoneEvent doneEvent);
+  bool OnSendBuyArtifact(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
+  bool OnSendLevelupArtifact(std::string strToken, int32_t nIndex, IndexEvent resultEvent, DoneEvent doneEvent);
+
+  // ---- stage progress ----
+  // Lists are held by reference and written when sent; they must outlive the request (the player record's
+  // own lists do). The stage replies decode into m_recvStageClear, reset first; a reply whose data cannot
+  // be read fails with the box for WNRS_SERVER_ERROR and does not reach the result callback.
+  bool OnSendStageCleaer(std::string strToken, int32_t nStageClearNumber, double dGold, stItemInfo rewardGoldInfo,
+                         int32_t nPlayerLevel, const std::vector<CSlotInfoPtr>& listSlotInfo,
+                         StageClearEvent resultEvent, DoneEvent doneEvent);
+  // The slot list is accepted and not sent.
+  bool OnSendStageFail(std::string strToken, double dGold, int32_t nPlayerLevel,
+                       const std::vector<CSlotInfoPtr>& listSlotInfo, StageEvent resultEvent, DoneEvent doneEvent);
+  bool OnSendVideoRewardItemInfo(std::string strToken, double dGold, StageEvent resultEvent, DoneEvent doneEvent);
+  bool OnSendUpdateVideoRewardItemInfo(std::string strToken, StageEvent resultEvent, DoneEvent doneEvent);
+  bool OnSendTimeWarp(std::string strToken, int32_t nStageLevel, DataEvent resultEvent, DoneEvent doneEvent);
+  // "stage/updateInfo" with the token, gold, level, slots and skills of the player state (through Hooks());
+  // a refusal is not reported. A failed reply shows the error box; a transport failure shows nothing.
+  void UpdateInfoForStage();
+
+  // ---- game actions ----
+  bool OnSendAdsReward(std::string strToken, double dGold, stItemInfo rewardGoldInfo, AdsRewardEvent resultEvent,
+                       DoneEvent doneEvent);
+  // The result callback gets no data.
+  bool OnSendGoldExchange(std::string strToken, double dGem, double dGold, DoneEvent resultEvent,
+                          DoneEvent doneEvent);
+  bool OnSendRebirth(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
+  bool OnSendSpecialContents(std::string strToken, int32_t nDataIndex, int32_t nData,
+                             CommDefine::SpecialContentsType eType, DataEvent resultEvent, DoneEvent doneEvent);
+  // No callbacks; the list is held by reference (phases appended before it is sent go out with it).
+  bool OnSendTutorial(std::string strToken, const std::vector<CTutorialInfoPtr>& listTutorial);
+
+  // ---- quests and enchantment ----
+  // The quest list of Hooks().GetQuestInfos; no callbacks.
+  bool OnSendUpdateQuestInfo(std::string strToken);
+  // Quest is QuestInfo: the chain row's and the current quest row's indexes are read at the call; the same
+  // object comes back to the result callback.
+  template <class Quest>
+  bool OnSendQuestReward(std::string strToken, double dGold, Quest* info,
+                         std::function<void(Quest* info, const std::string& data)> resultEvent, DoneEvent doneEvent) {
+    if (IsDoingNetworkDataPacket(NDPT_QuestReward)) return false;
+    const int32_t listIndex = info ? info->GetQuestListIndex() : 0;
+    const int32_t questIndex = info ? info->GetQuestIndex() : 0;
+    DataEvent handler;
+    if (resultEvent)
+      handler = [info, cb = std::move(resultEvent)](const std::string& data) { cb(info, data); };
+    return Started(sendQuestReward(std::move(strToken), dGold, listIndex, questIndex, std::move(handler),
+                                   std::move(doneEvent)));
+  }
+  // The item's design-row index is read at the call; the item must outlive the request.
+  bool OnSendEnchantCharacter(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
+                              DoneEvent doneEvent);
+  bool OnSendEnchantSpaceShip(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
+                              DoneEvent doneEvent);
+  bool OnSendEnchantWeapon(std::string strToken, double dGold, int64_t lUID_1, int64_t lUID_2,
+                           TwoUIDEvent resultEvent, DoneEvent doneEvent);
+  bool OnSendDisassembleWeapon(std::string strToken, double dGold, int64_t lUID, UIDEvent resultEvent,
+                               DoneEvent doneEvent);
+
+  // The send routines (started by their operations).
+  engine::Routine sendLogin(std::string strUID, std::string nickName, PlatformType ePT, DeviceType eDT,
+                            DataEvent successEvent);
+  engine::Routine sendRefreshTokenKey(std::string strToken, DataEvent successEvent);
+  engine::Routine sendBuyShopItem(std::string strToken, double dGold, const rtDataShop* info, ShopEvent resultEvent,
+                                  DoneEvent doneEvent);
+  engine::Routine sendGetRankReward(std::string strToken, int32_t nIndex, DataEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendRankPlay(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendEquipCharacter(std::string strToken, double dGold, int32_t nIndex, IndexEvent resultEvent,
+                                     DoneEvent doneEvent);
+  engine::Routine sendEquipSpaceship(std::string strToken, double dGold, int32_t nIndex, IndexEvent resultEvent,
+                                     DoneEvent doneEvent);
+  engine::Routine sendEquipWeapon(std::string strToken, double dGold, int64_t lEquipUID, int64_t lUnequipUID,
+                                  TwoUIDEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendUnEquipWeapon(std::string strToken, double dGold, int64_t lUnequipUID, UIDEvent resultEvent,
+                                    DoneEvent doneEvent);
+  engine::Routine sendBuyArtifact(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendLevelupArtifact(std::string strToken, int32_t nIndex, IndexEvent resultEvent,
+                                      DoneEvent doneEvent);
+  engine::Routine sendStageCleaer(std::string strToken, int32_t nStageClearNumber, double dGold,
+                                  stItemInfo rewardGoldInfo, int32_t nPlayerLevel,
+                                  const std::vector<CSlotInfoPtr>* listSlotInfo, StageClearEvent resultEvent,
+                                  DoneEvent doneEvent);
+  engine::Routine sendStageFail(std::string strToken, double dGold, int32_t nPlayerLevel, StageEvent resultEvent,
+                                DoneEvent doneEvent);
+  engine::Routine sendVideoRewardItemInfo(std::string strToken, double dGold, StageEvent resultEvent,
+                                          DoneEvent doneEvent);
+  engine::Routine sendUpdateVideoRewardItemInfo(std::string strToken, StageEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendUpdateInfoForStage(std::string strToken, double dGold, int32_t nPlayerLevel,
+                                         const std::vector<CSlotInfoPtr>* listSlotInfo,
+                                         const std::vector<CSkillInfoPtr>* listSkillInfo);
+  engine::Routine sendTimeWarp(std::string strToken, int32_t nStageLevel, DataEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendAdsReward(std::string strToken, double dGold, stItemInfo rewardGoldInfo,
+                                AdsRewardEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendGoldExchange(std::string strToken, double dGem, double dGold, DoneEvent resultEvent,
+                                   DoneEvent doneEvent);
+  engine::Routine sendRebirth(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendSpecialContents(std::string strToken, int32_t nDataIndex, int32_t nData,
+                                      CommDefine::SpecialContentsType eType, DataEvent resultEvent,
+                                      DoneEvent doneEvent);
+  engine::Routine sendTutorial(std::string strToken, const std::vector<CTutorialInfoPtr>* listTutorial);
+  engine::Routine sendUpdateQuestInfo(std::string strToken);
+  engine::Routine sendQuestReward(std::string strToken, double dGold, int32_t nQuestListIndex,
+                                  int32_t nCurQuestIndex, DataEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendEnchantCharacter(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
+                                       DoneEvent doneEvent);
+  engine::Routine sendEnchantSpaceShip(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
+                                       DoneEvent doneEvent);
+  engine::Routine sendEnchantWeapon(std::string strToken, double dGold, int64_t lUID_1, int64_t lUID_2,
+                                    TwoUIDEvent resultEvent, DoneEvent doneEvent);
+  engine::Routine sendDisassembleWeapon(std::string strToken, double dGold, int64_t lUID, UIDEvent resultEvent,
+                                        DoneEvent doneEvent);
+
+  std::map<NetworkDataPacketType, bool> m_dicDoingNetwrokDataPacket;
+  packetRecvBaseReward m_recvBaseReward;
+  packetRecvStageClear m_recvStageClear;
+
+ private:
+  bool OnSendUpdateInfoForStage(std::string strToken, double dGold, int32_t nPlayerLevel,
+                                const std::vector<CSlotInfoPtr>& listSlotInfo,
+                                const std::vector<CSkillInfoPtr>& listSkillInfo);
+
+  // The common steps: mark the record's kind busy, wait for the transport, send, clear the mark, then
+  // the done callback. With bShowFailure the transport's failures show the box for -1.
+  engine::Routine Send(const char* path, NetworkData& packet, WebNetworkLib::SuccessResultEvent onResult,
+                       bool bShowFailure, DoneEvent doneEvent);
+  // Result 1 hands the data on (when there is a callback); others show the error box unless bSilent.
+  static WebNetworkLib::SuccessResultEvent OnData(DataEvent onSuccess, bool bSilent = false);
+  static void ShowServerCheck(const std::string& data);
+  bool Started(engine::Routine routine);
+
+  static inline WebNetworkHooks s_hooks;
+};
