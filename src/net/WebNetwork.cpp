@@ -4,6 +4,7 @@
 #include "core/TremicFunction.h"
 #include "data/OrbaltDataManager.h"
 #include "engine/engine.h"
+#include "net/TimeManager.h"
 #include "player/ItemInfo.h"
 #include "player/rtDataShop.h"
 #include "ui/PopUpManager.h"
@@ -127,9 +128,9 @@ UIMessageBox* WebNetwork::OnNetworkErrorMessage(int32_t type, MessageBoxListener
 void WebNetwork::ShowServerCheck(const std::string& data) {
   ServerCheckInfo info;
   info.StartJsonDecode(data);
-  auto local = [](engine::DateTime utc) {
-    if (Hooks().GetLocalTime) return Hooks().GetLocalTime(utc);
-    engine::DateTime t = utc.ToLocalTime();
+  TimeManager* time = TimeManager::Instance();
+  auto local = [time](engine::DateTime utc) {
+    engine::DateTime t = time ? time->GetLocalTime(utc) : utc;
     return t.Ticks() < 0 ? engine::DateTime::MinValue() : t;
   };
   const std::string times =

@@ -43,7 +43,7 @@ class rtDataShop;
 class UIMessageBox;
 
 // What the hub needs of the layers above it. Every member may be left empty: then the box's OK only
-// closes it, texts are empty, lists are empty and times stay in UTC.
+// closes it, texts are empty and lists are empty.
 struct WebNetworkHooks {
   // OrbaltGameSystem::OnGotoTitle and OnExit: the OK of the token-error box, and of the account-block and
   // maintenance boxes.
@@ -64,8 +64,6 @@ struct WebNetworkHooks {
   std::function<int32_t()> GetPlayerLevel;
   std::function<const std::vector<CSlotInfoPtr>*()> GetSlotInfoList;
   std::function<const std::vector<CSkillInfoPtr>*()> GetSkillInfos;
-  // TimeManager::GetLocalTime: the maintenance times shown in local time (default: the clock's offset).
-  std::function<engine::DateTime(engine::DateTime utc)> GetLocalTime;
 };
 
 class WebNetwork : public KilnSingleton<WebNetwork> {

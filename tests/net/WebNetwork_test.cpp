@@ -2,6 +2,7 @@
 // shared reply records, lists written as they stand when sent, and the order of requests of many kinds.
 #include "HubFixture.h"
 #include "data/OrbaltDataManager.h"
+#include "net/TimeManager.h"
 
 using namespace nettest;
 
@@ -100,6 +101,7 @@ TEST_F(HubTest, ServerCheckPassesOnOne) {
 
 TEST_F(HubTest, ServerCheckMaintenanceShowsTheNoticeInLocalTimeAndQuits) {
   clock.SetLocalOffset(9 * 3600);
+  TimeManager::Instance()->Init();
   caller->StartCoroutine(hub->sendServerCheck());
   Answer(WNRS_SERVER_CHECK_TIME, R"({"title": "Maintenance", "description": "Back soon.",
                                      "start_check": "2024-03-01T22:00:00Z", "end_check": "2024-03-02T01:30:00Z"})");
@@ -111,12 +113,13 @@ TEST_F(HubTest, ServerCheckMaintenanceShowsTheNoticeInLocalTimeAndQuits) {
   Step(300);
   EXPECT_EQ(http.requests().size(), 1u);
   EXPECT_TRUE(hub->IsDoingNetworkDataPacket(NDPT_ServerCheck));
-  // The time service may be given.
-  WebNetwork::Hooks().GetLocalTime = [](engine::DateTime utc) { return utc.AddHours(19); };
+  // West of UTC.
+  clock.SetLocalOffset(-5 * 3600);
+  TimeManager::Instance()->Init();
   CloseBox();
   caller->StartCoroutine(hub->sendServerCheck());
   Answer(WNRS_SERVER_CHECK_TIME, R"({"start_check": "2024-03-01T22:00:00Z", "end_check": "2024-03-02T01:30:00Z"})");
-  EXPECT_EQ(BoxText(), "\n\nMaintenance from 2024-03-02 17:00 to 2024-03-02 20:30.");
+  EXPECT_EQ(BoxText(), "\n\nMaintenance from 2024-03-01 17:00 to 2024-03-01 20:30.");
 }
 
 TEST_F(HubTest, ServerCheckOtherResultShowsTheErrorBoxAndNeverEnds) {
