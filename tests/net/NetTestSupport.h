@@ -24,10 +24,13 @@ struct EngineFixture : ::testing::Test {
   engine::FakeHttp http{&clock};
   std::unique_ptr<engine::Engine> eng;
 
+  // The client the engine runs (end-to-end tests give the libcurl one).
+  virtual engine::Http& Client() { return http; }
+
   void SetUp() override {
     settings.Set("server_url", "http://game.test/api/");
     eng = std::make_unique<engine::Engine>(
-        engine::PlatformOptions{.log = &log, .clock = &clock, .http = &http, .settings = &settings});
+        engine::PlatformOptions{.log = &log, .clock = &clock, .http = &Client(), .settings = &settings});
   }
   void TearDown() override { eng.reset(); }
 
