@@ -54,6 +54,7 @@ class LocalServer {
   httplib::Server& http() { return *m_server; }
   // Binds and serves; false when no port could be had.
   bool Start() {
+    m_server->set_tcp_nodelay(true);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0) return false;
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
