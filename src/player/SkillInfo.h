@@ -24,8 +24,9 @@ class SkillInfo {
 
   // Binds row and record (none for item skills); cool-down and remaining 0, not active; then recomputes.
   void SetInfo(const rtDataSkill* dataSkill, CSkillInfoPtr skillInfo);
-  // Level row, cool-down and totals from the record's level; an unlearned skill has no level row. The
-  // remaining cool-down is raised to what is left since the saved last use, never lowered.
+  // Level row, cool-down and totals from the record's level; an unlearned skill has no level row. While
+  // some of the cool-down is left since the saved last use, that is the remaining cool-down; otherwise the
+  // remaining cool-down stays as it was.
   void UpdateSkillAbilityInfo();
   // Writes the record's level, then recomputes.
   void SetSkillLevel(int nLevel);
