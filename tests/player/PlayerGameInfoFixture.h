@@ -37,7 +37,8 @@ enum : int32_t {
   kLaser = 1, kVolley = 2, kHeal = 3, kDamageUp = 4, kFireBomb = 5,
   kFireItem = 901, kElectricItem = 903,
   kStages = 50,
-  kKillChain = 1, kStageChain = 2, kCollectChain = 3, kBossChain = 4, kEnchantChain = 5,
+  kKillChain = 1, kStageChain = 2, kCollectChain = 3, kBossChain = 4, kEnchantChain = 5, kLevelChain = 6,
+  kSlotChain = 7,
 };
 
 class StateDesign : public playertest::DesignData {
@@ -221,6 +222,8 @@ class StateDesign : public playertest::DesignData {
     Chain(kCollectChain, QT::QT_ItemCollection, {2500});
     Chain(kBossChain, QT::QT_Monster, {3}, 1);
     Chain(kEnchantChain, QT::QT_ItemEnchant, {1, 2});
+    Chain(kLevelChain, QT::QT_UserLevel, {1});
+    Chain(kSlotChain, QT::QT_WeaponLevel, {1});
 
     Key("MD5HashKey", 0, "state-test-key");
     Key("InGameStageRewardGoldRate", 0, "[0.5:1.0]");
