@@ -1,25 +1,36 @@
 #include "player/PlayerGameInfoLinks.h"
 
-#include "engine/log.h"
+#include "net/AdsManager.h"
+#include "net/SocialManager.h"
+#include "net/TimeManager.h"
+#include "net/WebNetwork.h"
 #include "player/CEventInfo.h"
 #include "player/SerializerLib.h"
 
-bool PlayerGameInfoLinks::OnSendUpdateQuestInfo(const std::string&) {
-  engine::LogWarning("PlayerGameInfo: no request hub; \"quest/updateQuest\" not sent");
-  return false;
+bool PlayerGameInfoLinks::OnSendUpdateQuestInfo(const std::string& strToken) {
+  WebNetwork* hub = WebNetwork::Instance();
+  return hub && hub->OnSendUpdateQuestInfo(strToken);
 }
 
-bool PlayerGameInfoLinks::OnSendTutorial(const std::string&, const std::vector<CTutorialInfoPtr>&) {
-  engine::LogWarning("PlayerGameInfo: no request hub; \"game/onTutorial\" not sent");
-  return false;
+bool PlayerGameInfoLinks::OnSendTutorial(const std::string& strToken, const std::vector<CTutorialInfoPtr>& listTutorial) {
+  WebNetwork* hub = WebNetwork::Instance();
+  return hub && hub->OnSendTutorial(strToken, listTutorial);
 }
 
-void PlayerGameInfoLinks::SendLeaderBoardScore(int32_t) {}
+void PlayerGameInfoLinks::SendLeaderBoardScore(int32_t nScore) {
+  if (SocialManager* social = SocialManager::Instance()) social->SendLeaderBoardScore(nScore);
+}
 
-void PlayerGameInfoLinks::InitAds() {}
+void PlayerGameInfoLinks::InitAds() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->Init();
+}
 
-engine::DateTime PlayerGameInfoLinks::GetCurUtcTimeZone() { return engine::DateTime::UtcNow(); }
+engine::DateTime PlayerGameInfoLinks::GetCurUtcTimeZone() {
+  TimeManager* time = TimeManager::Instance();
+  return time ? time->GetCurUtcTimeZone() : engine::DateTime::UtcNow();
+}
 
+// The lifecycle object keeps the token clock; until it exists the clock is not armed.
 void PlayerGameInfoLinks::SetCurRefreshTokenKeyTime() {}
 
 void PlayerGameInfoLinks::SaveEvenInfo(CEventInfo& notice) { SerializerLib::SaveToBinaryJson(kEventFile, notice, true); }

@@ -33,9 +33,10 @@ class IPlayerUnit {
   virtual AbilityInfo GetAbilityInfo() const = 0;
 };
 
-// The services the player state calls. The default (PlayerGameInfoLinks::Default()) sends nothing, reports
-// no score, reads the wall clock as the server clock and keeps the event-notice file "event.bytes" in the
-// application's data folder itself.
+// The services the player state calls. The default (PlayerGameInfoLinks::Default()) calls the request hub,
+// the games service, the rewarded-video service and the server clock, and keeps the event-notice file
+// "event.bytes" in the application's data folder itself; the token clock is the lifecycle object's, which
+// the default leaves unarmed until that object exists.
 class PlayerGameInfoLinks {
  public:
   virtual ~PlayerGameInfoLinks() = default;

@@ -7,6 +7,8 @@
 #include "PlayerGameInfoFixture.h"
 #include "data/rtDataRows.h"
 #include "player/ClientPrefs.h"
+#include "net/TimeManager.h"
+#include "net/WebNetwork.h"
 #include "player/QuestManager.h"
 
 namespace statetest {
@@ -678,12 +680,17 @@ TEST_F(PlayerStateTest, TutorialPhases) {
   EXPECT_EQ(links.Count("tutorial:"), 1u);
 }
 
-TEST_F(PlayerStateTest, DefaultLinksSendNothingAndLog) {
+TEST_F(PlayerStateTest, DefaultLinksReachTheRequestHubAndTheServerClock) {
   p->SetLinks(nullptr);
   Login();
+  WebNetwork* hub = WebNetwork::Instance();
   p->SetTutorialComplete(FTP_Artifact);
-  EXPECT_EQ(Errors("no request hub; \"game/onTutorial\" not sent"), 1u);
-  EXPECT_TRUE(p->GetTutorialCompleted(FTP_Artifact)) << "the record holds the change for the next send";
+  EXPECT_TRUE(hub->IsDoingNetworkDataPacket(NDPT_Tutorial)) << "\"game/onTutorial\" started";
+  p->SetTutorialComplete(FTP_Rebirth);  // refused while one is pending; the record holds the change
+  EXPECT_TRUE(p->GetTutorialCompleted(FTP_Rebirth));
+  p->OnWeaponEnchantUp(kUidSmallA);
+  EXPECT_TRUE(hub->IsDoingNetworkDataPacket(NDPT_Quest)) << "\"quest/updateQuest\" started";
+  EXPECT_EQ(PlayerGameInfoLinks::Default().GetCurUtcTimeZone(), TimeManager::Instance()->GetCurUtcTimeZone());
 }
 
 }  // namespace
