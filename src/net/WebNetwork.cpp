@@ -159,6 +159,7 @@ engine::Routine WebNetwork::Send(const char* path, NetworkData& packet, WebNetwo
                                  bool bShowFailure, DoneEvent doneEvent) {
   BusyMark mark(this, packet.GetNetworkDataType());
   WebNetworkLib* lib = WebNetworkLib::Instance();
+  if (!lib) co_return;  // the application is quitting
   while (lib->IsSending()) co_await engine::NextFrame();
   // The quest list goes out as the player state holds it now.
   if (auto* quests = dynamic_cast<packetQuestInfo*>(&packet)) quests->m_listQuestInfo = LiveQuestList();
@@ -202,6 +203,7 @@ engine::Routine WebNetwork::sendServerCheck() {
   packetServerCheck packet;
   BusyMark mark(this, packet.GetNetworkDataType());
   WebNetworkLib* lib = WebNetworkLib::Instance();
+  if (!lib) co_return;  // the application is quitting
   while (lib->IsSending()) co_await engine::NextFrame();
   bool passed = false;
   co_await lib->StartSend(
