@@ -2,20 +2,23 @@
 
 #include "net/SocialManager.h"
 #include "net/WebNetwork.h"
+#include "player/PlayerGameInfo.h"
 
 void LoginManager::OnSocialLoginComplete() {
   m_bLoginDone = false;
   std::optional<engine::GamesUserProfile> profile = SocialManager::Instance()->GetMyProfile();
   if (!profile) return;
-  if (s_hooks.SetUniqueID) s_hooks.SetUniqueID(profile->id);
-  if (s_hooks.SetNickName) s_hooks.SetNickName(profile->userName);
+  PlayerGameInfo* player = PlayerGameInfo::Instance();
+  player->SetUniqueID(profile->id);
+  player->SetNickName(profile->userName);
   SendLogin(profile->id, profile->userName, false);
 }
 
 void LoginManager::OnTestLogin(const std::string& uid) {
   std::string id = uid.empty() ? engine::CurrentEngine().platform().app.deviceUniqueIdentifier() : uid;
-  if (s_hooks.SetUniqueID) s_hooks.SetUniqueID(id);
-  if (s_hooks.SetNickName) s_hooks.SetNickName("guest");
+  PlayerGameInfo* player = PlayerGameInfo::Instance();
+  player->SetUniqueID(id);
+  player->SetNickName("guest");
   SendLogin(id, "guest", true);
 }
 
@@ -25,7 +28,7 @@ void LoginManager::SendLogin(const std::string& strUID, const std::string& strNi
   WebNetwork::Instance()->OnSendLogin(strUID, strNickName, bGuest ? PT_None : PT_PlayStore, bGuest ? DT_PC : DT_AOS,
                                       [self](const std::string& data) {
                                         if (self) self->OnLoginSuccess(data);
-                                        else if (s_hooks.LoadData) s_hooks.LoadData(data);
+                                        else PlayerGameInfo::Instance()->LoadData(data);
                                       });
 }
 
@@ -33,6 +36,6 @@ void LoginManager::OnLoginSuccess(const std::string& data) { OnSetGameData(data)
 
 void LoginManager::OnSetGameData(const std::string& data) {
   // The data carries the access token: it is handed on, never logged.
-  if (s_hooks.LoadData) s_hooks.LoadData(data);
+  PlayerGameInfo::Instance()->LoadData(data);
   m_bLoginDone = true;
 }

@@ -3,23 +3,12 @@
 // the title sequence waits on IsLoaginDone().
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/engine.h"
 
-// What the login needs of the player state: its identity setters and the load of the login reply's data
-// (PlayerGameInfo::SetUniqueID, SetNickName and LoadData). Set once by the game at start-up.
-struct LoginManagerHooks {
-  std::function<void(const std::string& strUniqueID)> SetUniqueID;
-  std::function<void(const std::string& strNickName)> SetNickName;
-  std::function<void(const std::string& data)> LoadData;
-};
-
 class LoginManager : public engine::Component {
  public:
-  static LoginManagerHooks& Hooks() { return s_hooks; }
-
   // The completion callback of both sign-ins: sends the login with the games-service player.
   void OnSocialLoginComplete();
   // The login request's success callback.
@@ -34,5 +23,4 @@ class LoginManager : public engine::Component {
   void SendLogin(const std::string& strUID, const std::string& strNickName, bool bGuest);
 
   bool m_bLoginDone = false;
-  static inline LoginManagerHooks s_hooks;
 };

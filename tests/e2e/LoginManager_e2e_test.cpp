@@ -1,4 +1,4 @@
-// The games-service sign-in and the server login against the stand-in game server on a loopback port,
+// The games-service sign-in and the server login, which builds the player state, against the stand-in game server on a loopback port,
 // through the real HTTP client.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "net/LoginManager.h"
 #include "net/SocialManager.h"
 #include "net/WebNetwork.h"
-#include "player/GameData.h"
+#include "player/PlayerGameInfo.h"
 #include "support/DesignData.h"
 #include "support/test_server.h"
 
@@ -21,9 +21,6 @@ struct LoginE2E : ::testing::Test {
   engine::CaptureLog log;
   engine::Settings settings;
   std::unique_ptr<engine::Engine> e;
-  GameData record;  // stands in for the player state, which loads the same record from the reply
-  int loads = 0;
-  std::vector<std::string> identity;
 
   void SetUp() override {
     ASSERT_TRUE(orbalt_test::LoadDesignData());
@@ -31,19 +28,8 @@ struct LoginE2E : ::testing::Test {
     settings.Set("games_player_id", "e2e-player");
     settings.Set("games_player_name", "Lyra");
     e = std::make_unique<engine::Engine>(engine::PlatformOptions{.log = &log, .settings = &settings});
-    LoginManagerHooks& h = LoginManager::Hooks();
-    h.SetUniqueID = [this](const std::string& id) { identity.push_back(id); };
-    h.SetNickName = [this](const std::string& name) { identity.push_back(name); };
-    h.LoadData = [this](const std::string& data) {
-      record = GameData();
-      EXPECT_TRUE(record.StartJsonDecode(data));
-      ++loads;
-    };
   }
-  void TearDown() override {
-    LoginManager::Hooks() = {};
-    e.reset();
-  }
+  void TearDown() override { e.reset(); }
   // Frames until the predicate holds, with real time for the server to answer (at most 10 s).
   bool Frames(const std::function<bool()>& done) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -56,24 +42,33 @@ struct LoginE2E : ::testing::Test {
   }
 };
 
-TEST_F(LoginE2E, SignInAndLoginBringTheServersPlayerRecord) {
+TEST_F(LoginE2E, SignInAndLoginBuildTheWholePlayerState) {
+  PlayerGameInfo* player = PlayerGameInfo::Instance();
+  player->Init(true);
   LoginManager* login = e->Create("Title")->AddComponent<LoginManager>();
   SocialManager::Instance()->SocialInitialization([login] { login->OnSocialLoginComplete(); });
   ASSERT_TRUE(Frames([login] { return login->IsLoaginDone(); }));
-  EXPECT_EQ(identity, (std::vector<std::string>{"e2e-player", "Lyra"}));
-  EXPECT_EQ(loads, 1);
-  EXPECT_FALSE(record.m_strAccessToken.empty());
-  EXPECT_FALSE(log.Contains(record.m_strAccessToken));
-  EXPECT_GE(record.m_nPlayerLevel, 1);
-  EXPECT_EQ(record.m_nCurAdventureStageLevel, 1);
-  EXPECT_FALSE(record.m_listCurrencyItem.empty());
+  EXPECT_EQ(player->GetUniqueID(), "e2e-player");
+  EXPECT_EQ(player->GetNickName(), "Lyra");
+  ASSERT_NE(player->GetGameData(), nullptr);
+  const std::string token = player->GetAccessToken();
+  EXPECT_FALSE(token.empty());
+  EXPECT_FALSE(log.Contains(token));
+  EXPECT_GE(player->GetPlayerLevel(), 1);
+  EXPECT_EQ(player->GetCurStageLevel(), 1);
+  ASSERT_NE(player->GetCurStageData(), nullptr);
+  EXPECT_FALSE(player->GetGameData()->m_listCurrencyItem.empty());
+  EXPECT_FALSE(player->GetItems().empty());
+  EXPECT_NE(player->GetEquipCharacterItem(), nullptr);
+  EXPECT_NE(player->GetEquipSpaceShipItem(), nullptr);
+  EXPECT_NE(player->GetEquipUserWeaponItem(), nullptr);
 
-  // A second visit of the title logs the same player in again.
+  // A second visit of the title logs the same player in again and rebuilds the state.
   LoginManager* again = e->Create("Title 2")->AddComponent<LoginManager>();
   SocialManager::Instance()->SocialInitialization([again] { again->OnSocialLoginComplete(); });
   ASSERT_TRUE(Frames([again] { return again->IsLoaginDone(); }));
-  EXPECT_EQ(loads, 2);
-  EXPECT_FALSE(record.m_strAccessToken.empty());
+  EXPECT_FALSE(player->GetAccessToken().empty());
+  EXPECT_EQ(player->GetUniqueID(), "e2e-player");
 }
 
 TEST_F(LoginE2E, ServerDownLeavesTheLoginUndone) {
@@ -85,7 +80,7 @@ TEST_F(LoginE2E, ServerDownLeavesTheLoginUndone) {
     return SocialManager::Instance()->IsSocialAuthenticated() && !WebNetwork::Instance()->IsDoingNetworkDataPacket(NDPT_Login);
   }));
   EXPECT_FALSE(login->IsLoaginDone());
-  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(PlayerGameInfo::Instance()->GetGameData(), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "HubFixture.h"
 #include "net/LoginManager.h"
 #include "net/SocialManager.h"
+#include "player/PlayerGameInfo.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using nettest::kDt;
 struct LoginFixture : nettest::HubFixture {
   LoginManager* login = nullptr;
   engine::LocalGamesService* games = nullptr;
-  std::vector<std::string> state;  // what reached the player state
+  PlayerGameInfo* player = nullptr;
 
   void SetUp() override {
     settings.Set("games_player_id", "gp-77");
@@ -19,15 +20,13 @@ struct LoginFixture : nettest::HubFixture {
     HubFixture::SetUp();
     games = dynamic_cast<engine::LocalGamesService*>(&eng->platform().games);
     ASSERT_NE(games, nullptr);
-    LoginManagerHooks& h = LoginManager::Hooks();
-    h.SetUniqueID = [this](const std::string& id) { state.push_back("id " + id); };
-    h.SetNickName = [this](const std::string& name) { state.push_back("name " + name); };
-    h.LoadData = [this](const std::string& data) { state.push_back("load " + JsonObject::parse(data).dump()); };
+    player = PlayerGameInfo::Instance();
     login = eng->Create("Title")->AddComponent<LoginManager>();
   }
-  void TearDown() override {
-    LoginManager::Hooks() = {};
-    HubFixture::TearDown();
+  // The identity of the player state and the token of its record ("-" before any load).
+  std::string State() const {
+    return player->GetUniqueID() + " " + player->GetNickName() + " " +
+           (player->GetGameData() ? player->GetGameData()->m_strAccessToken : std::string("-"));
   }
   // The title's silent sign-in with the login as its completion, until it has reported back.
   void SignIn() {
@@ -39,23 +38,24 @@ struct LoginFixture : nettest::HubFixture {
 TEST_F(LoginFixture, SignInSendsTheLoginAndTheReplyBuildsThePlayerState) {
   SignIn();
   EXPECT_FALSE(login->IsLoaginDone());
-  EXPECT_EQ(state, (std::vector<std::string>{"id gp-77", "name Orion"}));
+  EXPECT_EQ(State(), "gp-77 Orion -");
   ASSERT_EQ(http.requests().size(), 1u);
   EXPECT_EQ(http.requests()[0]->request().url, "http://game.test/api/auth/login");
   EXPECT_EQ(Body(http.requests()[0]),
             Compact(R"({"uid": "gp-77", "nickName": "Orion", "paltform": 1, "device": 1, "device_model": "Headless"})"));
-  Answer(1, R"({"token_key": "secret-token", "user": {"level": 3}})");
+  Answer(1, R"({"access_token": "secret-token", "player_level": 3})");
   EXPECT_TRUE(login->IsLoaginDone());
-  ASSERT_EQ(state.size(), 3u);
-  EXPECT_EQ(state[2], "load " + Compact(R"({"token_key": "secret-token", "user": {"level": 3}})"));
+  EXPECT_EQ(State(), "gp-77 Orion secret-token");
+  EXPECT_EQ(player->GetPlayerLevel(), 3);
   EXPECT_FALSE(log.Contains("secret-token"));
 
   // The next visit of the title: the silent sign-in completes at once and logs in again.
   LoginManager* next = eng->Create("Title 2")->AddComponent<LoginManager>();
   SocialManager::Instance()->SocialInitialization([next] { next->OnSocialLoginComplete(); });
   EXPECT_EQ(http.requests().size(), 2u);
-  Answer(1, "{}");
+  Answer(1, R"({"access_token": "second"})");
   EXPECT_TRUE(next->IsLoaginDone());
+  EXPECT_EQ(State(), "gp-77 Orion second");
 }
 
 TEST_F(LoginFixture, NoProfileSendsNothing) {
@@ -64,7 +64,7 @@ TEST_F(LoginFixture, NoProfileSendsNothing) {
   login->OnSocialLoginComplete();  // called anyway: the games service has no player
   Step(10);
   EXPECT_TRUE(http.requests().empty());
-  EXPECT_TRUE(state.empty());
+  EXPECT_EQ(State(), "guest guest -");
   EXPECT_FALSE(login->IsLoaginDone());
 }
 
@@ -76,7 +76,7 @@ TEST_F(LoginFixture, CompletionWhileALoginIsPendingChangesTheIdentityButSendsNot
   ASSERT_TRUE(eng->RunUntil([this] { return games->IsAuthenticated(); }, kDt, 2));
   login->OnSocialLoginComplete();
   EXPECT_EQ(http.requests().size(), 1u);
-  EXPECT_EQ(state.back(), "name Renamed");
+  EXPECT_EQ(State(), "gp-77 Renamed -");
   Answer(1, "{}");
   EXPECT_TRUE(login->IsLoaginDone());
 }
@@ -86,7 +86,7 @@ TEST_F(LoginFixture, FailedLoginShowsTheErrorBoxAndLeavesTheFlagDown) {
   Answer(0);
   EXPECT_FALSE(login->IsLoaginDone());
   EXPECT_NE(Box(), nullptr);
-  EXPECT_EQ(state.size(), 2u);  // nothing loaded
+  EXPECT_EQ(State(), "gp-77 Orion -");  // nothing loaded
 }
 
 TEST_F(LoginFixture, CompletionClearsTheFlagOfAnEarlierLogin) {
@@ -102,7 +102,7 @@ TEST_F(LoginFixture, CompletionClearsTheFlagOfAnEarlierLogin) {
 TEST_F(LoginFixture, GuestLoginUsesTheDeviceIdentifier) {
   login->OnTestLogin("");
   const std::string device = eng->platform().app.deviceUniqueIdentifier();
-  EXPECT_EQ(state, (std::vector<std::string>{"id " + device, "name guest"}));
+  EXPECT_EQ(State(), device + " guest -");
   ASSERT_EQ(http.requests().size(), 1u);
   EXPECT_EQ(Body(http.requests()[0]),
             Compact(("{\"uid\": \"" + device +
@@ -111,14 +111,14 @@ TEST_F(LoginFixture, GuestLoginUsesTheDeviceIdentifier) {
   Answer(1, "{}");
   EXPECT_TRUE(login->IsLoaginDone());
   login->OnTestLogin("tester");
-  EXPECT_EQ(state[3], "id tester");
+  EXPECT_EQ(player->GetUniqueID(), "tester");
 }
 
 TEST_F(LoginFixture, ReplyAfterTheTitleHasGoneStillLoadsThePlayerState) {
   SignIn();
   eng->Destroy(&login->gameObject());
-  Answer(1, R"({"a": 1})");
-  EXPECT_EQ(state.back(), "load " + Compact(R"({"a": 1})"));
+  Answer(1, R"({"access_token": "late"})");
+  EXPECT_EQ(State(), "gp-77 Orion late");
 }
 
 }  // namespace
