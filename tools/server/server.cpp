@@ -55,6 +55,7 @@ bool GameServer::Start(std::string* error) {
     if (!m_store.Load(&why)) return fail(why);
   }
   m_http = std::make_unique<httplib::Server>();
+  m_http->set_tcp_nodelay(true);  // small replies go out at once instead of waiting on delayed acks
   m_http->set_keep_alive_max_count(100);
   m_http->set_read_timeout(5, 0);
   m_http->set_payload_max_length(8u << 20);
@@ -121,6 +122,9 @@ bool GameServer::Start(std::string* error) {
     m_stopping = false;
   }
   m_thread = std::thread([this] { m_http->listen_after_bind(); });
+  // A stop() that comes before the accept loop runs is ignored by the library and the thread would wait for
+  // ever: return only once it is accepting.
+  for (int i = 0; i < 5000 && !m_http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
