@@ -106,6 +106,7 @@ class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
   const rtDataStage* OnChangeNextStage(int nLevel);
 
   // ---- queries ----
+  // By design-row index (an int) or by unique id (an int64_t): pass the uid as int64_t.
   ItemInfo* GetItem(int nIndex) const;
   ItemInfo* GetItem(int64_t lUID) const;
   WeaponItemInfo* GetWeaponItem(int64_t lUID) const;
@@ -170,7 +171,8 @@ class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
   // Merges the event list reply's data by id, then writes the list to the event-notice file.
   void SetEventInfo(std::string_view strData);
   void SaveEventInfo();
-  CEventInfo& GetEventInfo() { return m_EventInfo; }
+  // The event notices in list order.
+  const std::vector<CEventInfoItemPtr>& GetEventInfo() const { return m_EventInfo.m_listHideOneDayEventInfoItem; }
   // The first current notice with that id: started and not ended by the server clock, and for a one-time
   // notice not had yet.
   CEventInfoItem* GetEventInfo(int nID);

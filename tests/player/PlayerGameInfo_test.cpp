@@ -246,7 +246,7 @@ TEST_F(PlayerStateTest, ReadingTheEventFileAgainAddsNoNoticeTwice) {
   links.eventFile = R"({"EventInfoItem": [{"id": 7, "LastView": "2017-03-06T00:00:00"}]})";
   p->Init(true);
   p->Init(true);
-  EXPECT_EQ(p->GetEventInfo().m_listHideOneDayEventInfoItem.size(), 1u);
+  EXPECT_EQ(p->GetEventInfo().size(), 1u);
 }
 
 TEST_F(PlayerStateTest, AnEmptyLoginLoadsDefaults) {
@@ -486,7 +486,7 @@ TEST_F(PlayerStateTest, CurrentEventNotices) {
       {"id": 8, "start_event": "2017-03-01T00:00:00Z", "end_event": "2017-03-09T00:00:00Z", "only_one": true},
       {"id": 9, "start_event": "2017-03-01T00:00:00Z", "end_event": "2017-03-09T00:00:00Z", "only_one": true}]})");
   EXPECT_EQ(links.Count("event-save"), 1u) << "the list is written to the event-notice file";
-  ASSERT_EQ(p->GetEventInfo().m_listHideOneDayEventInfoItem.size(), 4u);
+  ASSERT_EQ(p->GetEventInfo().size(), 4u);
   EXPECT_NE(p->GetEventInfo(1), nullptr) << "an end time equal to now is current";
   EXPECT_EQ(p->GetEventInfo(2), nullptr) << "not started";
   EXPECT_EQ(p->GetEventInfo(8), nullptr) << "a one-time notice already had";
