@@ -311,13 +311,15 @@ TEST_F(StateTest, CacheCheckNamesAMissingConstant) {
 
 // ---- the game's own design data ----
 
-TEST(GlobalFunctionContent, TheGamesDesignDataPassesTheCacheCheck) {
+TEST(GlobalFunctionContent, TheGamesDesignDataLoadsAndPassesTheCacheCheck) {
   engine::CaptureLog log;
   engine::Engine e{engine::PlatformOptions{.log = &log}};
   OrbaltDataManager::Reset();
   GF::ClearCache();
-  ASSERT_TRUE(orbalt_test::LoadDesignData());
-  EXPECT_TRUE(GF::InitGlobalInfo()) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  OrbaltDataManager::SetResourceFolder(orbalt_test::DesignDataDir());
+  EXPECT_TRUE(GF::InitGlobalInfo()) << "loads the design data when it is not loaded";
+  EXPECT_TRUE(OrbaltDataManager::IsLoaded());
+  for (const auto& line : log.Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
   EXPECT_FALSE(GF::g_listAutoWeaponSlotData.empty());
   EXPECT_EQ(GF::CalPlayerLevelCost(2), 110);
   GF::ClearCache();
