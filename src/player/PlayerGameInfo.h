@@ -32,14 +32,12 @@
 #include "player/PlayerGameInfoLinks.h"
 #include "player/SkillInfo.h"
 #include "player/WeaponItemInfo.h"
+#include "ui/Rank_Type.h"
 
 class rtDataItem;
 class rtDataStage;
 class rtDataPlayer;
 class rtDataRebirth;
-
-// The weekly ranking's game type, as the ranking header carries it.
-enum Rank_Type : uint8_t { RT_None = 0, RT_Ranking = 1, RT_Competition = 2 };
 
 class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
  public:
