@@ -25,11 +25,19 @@ void LoginManager::OnTestLogin(const std::string& uid) {
 void LoginManager::SendLogin(const std::string& strUID, const std::string& strNickName, bool bGuest) {
   // A reply that comes after the title has gone still builds the player state.
   engine::Ref<LoginManager> self(this);
+  // Refused only while another login is pending, which counts as sent.
   WebNetwork::Instance()->OnSendLogin(strUID, strNickName, bGuest ? PT_None : PT_PlayStore, bGuest ? DT_PC : DT_AOS,
                                       [self](const std::string& data) {
                                         if (self) self->OnLoginSuccess(data);
                                         else PlayerGameInfo::Instance()->LoadData(data);
                                       });
+  m_bLoginSent = true;
+}
+
+bool LoginManager::IsLoginFailed() const {
+  if (!m_bLoginSent || m_bLoginDone) return false;
+  WebNetwork* hub = WebNetwork::IsInited() ? WebNetwork::Instance() : nullptr;
+  return !hub || !hub->IsDoingNetworkDataPacket(NDPT_Login);
 }
 
 void LoginManager::OnLoginSuccess(const std::string& data) { OnSetGameData(data); }

@@ -18,9 +18,12 @@ class LoginManager : public engine::Component {
   // Guest login (not used by the game): uid, or the device's identifier when uid is empty.
   void OnTestLogin(const std::string& uid);
   bool IsLoaginDone() const { return m_bLoginDone; }
+  // A login was sent and ended without building the player state (its error box has shown).
+  bool IsLoginFailed() const;
 
  private:
   void SendLogin(const std::string& strUID, const std::string& strNickName, bool bGuest);
 
   bool m_bLoginDone = false;
+  bool m_bLoginSent = false;
 };

@@ -204,19 +204,42 @@ engine::Routine WebNetwork::sendServerCheck() {
   BusyMark mark(this, packet.GetNetworkDataType());
   WebNetworkLib* lib = WebNetworkLib::Instance();
   if (!lib) co_return;  // the application is quitting
-  while (lib->IsSending()) co_await engine::NextFrame();
-  bool passed = false;
-  co_await lib->StartSend(
-      "check/onServerCheck", packet,
-      [&passed](int32_t result, const std::string& data) {
-        if (result == WNRS_SUCCESS) passed = true;
-        else if (result == WNRS_SERVER_CHECK_TIME) ShowServerCheck(data);
-        else OnNetworkErrorMessage(result, nullptr, nullptr, std::string());
-      },
-      &TransportFailure);
-  // Nothing is sent again: the title does not go on past a check that did not pass.
-  while (!passed) co_await engine::NextFrame();
+  for (;;) {
+    while (lib->IsSending()) co_await engine::NextFrame();
+    bool passed = false;
+    bool maintenance = false;
+    co_await lib->StartSend(
+        "check/onServerCheck", packet,
+        [&passed, &maintenance](int32_t result, const std::string& data) {
+          if (result == WNRS_SUCCESS) passed = true;
+          else if (result == WNRS_SERVER_CHECK_TIME) {
+            maintenance = true;
+            ShowServerCheck(data);
+          } else {
+            OnNetworkErrorMessage(result, nullptr, nullptr, std::string());
+          }
+        },
+        &TransportFailure);
+    if (passed) break;
+    // The maintenance notice's OK leaves the application: nothing more to do.
+    if (maintenance)
+      for (;;) co_await engine::NextFrame();
+    // Any other failure: once its error box is closed, the check runs again.
+    co_await WaitErrorBoxClosed();
+  }
   mark.Clear();
+}
+
+engine::Routine WebNetwork::WaitErrorBoxClosed() {
+  co_await engine::NextFrame();
+  PopUpManager* manager = PopUpManager::Instance();
+  if (!manager) {
+    // Nobody can close a box: try again after a while instead of at once.
+    co_await engine::WaitForSecondsRealtime(kRetryWithoutBoxSeconds);
+    co_return;
+  }
+  engine::Ref<PopUpManager> ref(manager);
+  co_await engine::WaitUntil([ref] { return !ref || !ref->IsPopupUIOpened(UI_MESSAGEBOX); });
 }
 
 // ---- events, shop and ranking ----

@@ -116,7 +116,11 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   bool OnSendRefreshTokenKey(std::string strToken, DataEvent successEvent);
   // Ends only once the server answers 1; 97 shows the maintenance notice (OK quits), other results the
   // error box, and then the routine waits without sending again.
+  // Ends once the server check passed; after a failed check whose error box was closed it asks again.
   engine::Routine sendServerCheck();
+  // Waits (at least a frame) until no message box is open; without a popup manager, a few seconds.
+  static engine::Routine WaitErrorBoxClosed();
+  static constexpr float kRetryWithoutBoxSeconds = 3.0f;
 
   // ---- events, shop and ranking ----
   // Result 1 hands the data to Hooks().SetEventInfo; other results show nothing.

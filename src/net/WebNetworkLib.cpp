@@ -1,6 +1,7 @@
 #include "net/WebNetworkLib.h"
 
 #include "engine/engine.h"
+#include "net/NetworkData.h"
 
 namespace {
 
@@ -113,14 +114,23 @@ engine::Routine WebNetworkLib::Run(engine::HttpRequest request, SuccessResultEve
   OnReceiveResult(*flight.op, successResultEvent, failResultEvent);
 }
 
+void WebNetworkLib::NotifyEnded(const engine::HttpOperation& request, int32_t result) {
+  if (!s_onRequestEnded) return;
+  std::string_view url = request.request().url;
+  std::string_view path = url.substr(0, url.find('?'));
+  if (path.substr(0, m_strAddress.size()) == m_strAddress) path.remove_prefix(m_strAddress.size());
+  s_onRequestEnded(path, result);
+}
+
 void WebNetworkLib::OnReceiveResult(const engine::HttpOperation& request, const SuccessResultEvent& successResultEvent,
                                     const FailResultEvent& failResultEvent) {
   m_bSending = false;
   if (!request.error().empty()) {
+    NotifyEnded(request, WNRS_NETWORK_ERROR);
     if (failResultEvent) failResultEvent(request.error());
     return;
   }
-  if (!successResultEvent) return;
   DecodeReply(request.body(), m_PacketResult);
-  successResultEvent(m_PacketResult.nResult, m_PacketResult.strData);
+  NotifyEnded(request, m_PacketResult.nResult);
+  if (successResultEvent) successResultEvent(m_PacketResult.nResult, m_PacketResult.strData);
 }

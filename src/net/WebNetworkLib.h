@@ -68,6 +68,10 @@ class WebNetworkLib : public KilnSingleton<WebNetworkLib> {
   // A base address that does not end with "/" gets one.
   void SetAddress(std::string address);
 
+  // Told of every request's end: its path and result code (-1 for a transport failure). For progress
+  // output of headless runs; never given bodies or the token.
+  static inline std::function<void(std::string_view path, int32_t result)> s_onRequestEnded;
+
   std::string m_strAddress;
   PacketResultData m_PacketResult;
   bool m_bSending = false;
@@ -76,6 +80,7 @@ class WebNetworkLib : public KilnSingleton<WebNetworkLib> {
   engine::Routine Run(engine::HttpRequest request, SuccessResultEvent successResultEvent,
                       FailResultEvent failResultEvent);
   double Timeout() const;
+  void NotifyEnded(const engine::HttpOperation& request, int32_t result);
 
   std::string m_strURL;  // where the request address is put together
 };

@@ -1,11 +1,11 @@
 #include "player/PlayerGameInfoLinks.h"
 
+#include "core/OrbaltGameSystem.h"
 #include "net/AdsManager.h"
 #include "net/SocialManager.h"
 #include "net/TimeManager.h"
 #include "net/WebNetwork.h"
 #include "player/CEventInfo.h"
-#include "player/SerializerLib.h"
 
 bool PlayerGameInfoLinks::OnSendUpdateQuestInfo(const std::string& strToken) {
   WebNetwork* hub = WebNetwork::Instance();
@@ -30,14 +30,14 @@ engine::DateTime PlayerGameInfoLinks::GetCurUtcTimeZone() {
   return time ? time->GetCurUtcTimeZone() : engine::DateTime::UtcNow();
 }
 
-// The lifecycle object keeps the token clock; until it exists the clock is not armed.
-void PlayerGameInfoLinks::SetCurRefreshTokenKeyTime() {}
-
-void PlayerGameInfoLinks::SaveEvenInfo(CEventInfo& notice) { SerializerLib::SaveToBinaryJson(kEventFile, notice, true); }
-
-void PlayerGameInfoLinks::LoadEventInfo(CEventInfo& notice) {
-  SerializerLib::LoadToBinaryJson(kEventFile, notice, true);
+// The lifecycle object keeps the token clock; the login reply brings it into being.
+void PlayerGameInfoLinks::SetCurRefreshTokenKeyTime() {
+  if (OrbaltGameSystem* system = OrbaltGameSystem::Instance()) system->SetCurRefreshTokenKeyTime();
 }
+
+void PlayerGameInfoLinks::SaveEvenInfo(CEventInfo& notice) { OrbaltGameSystem::SaveEvenInfo(notice); }
+
+void PlayerGameInfoLinks::LoadEventInfo(CEventInfo& notice) { OrbaltGameSystem::LoadEventInfo(notice); }
 
 PlayerGameInfoLinks& PlayerGameInfoLinks::Default() {
   static PlayerGameInfoLinks links;

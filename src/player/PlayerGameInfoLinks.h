@@ -34,9 +34,8 @@ class IPlayerUnit {
 };
 
 // The services the player state calls. The default (PlayerGameInfoLinks::Default()) calls the request hub,
-// the games service, the rewarded-video service and the server clock, and keeps the event-notice file
-// "event.bytes" in the application's data folder itself; the token clock is the lifecycle object's, which
-// the default leaves unarmed until that object exists.
+// the games service, the rewarded-video service, the server clock and the lifecycle object (token clock and
+// the event-notice file "event.bytes" in the application's data folder).
 class PlayerGameInfoLinks {
  public:
   virtual ~PlayerGameInfoLinks() = default;
@@ -59,5 +58,4 @@ class PlayerGameInfoLinks {
 
   static PlayerGameInfoLinks& Default();
 
-  static constexpr const char* kEventFile = "event.bytes";
 };
