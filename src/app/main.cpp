@@ -1,11 +1,91 @@
-// The game executable. For now it boots the engine headless and steps one frame.
-#include <cstdio>
+// The game executable, headless: the platform services of this machine (data folder, preferences, HTTP,
+// games-service and ads stand-ins) on a simulated clock that a fixed frame time moves, so timed waits cost
+// no real time.
+#include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/HeadlessRunner.h"
+#include "core/GameScenes.h"
 #include "engine/engine.h"
 
-int main() {
-  engine::Engine e;
-  e.Step(1.0f / 60.0f);
-  std::printf("orbalt: engine up (frame %llu)\n", static_cast<unsigned long long>(e.time().frameCount()));
-  return 0;
+namespace {
+
+std::string Or(const std::string& value, const char* fallback) { return value.empty() ? fallback : value; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Orbalt: the game, headless"};
+  std::string server, dataDir, settingsFile;
+  std::optional<uint32_t> seed;
+  std::vector<std::string> sets;
+  RunOptions run;
+  bool verbose = false;
+  cli.add_option("--server", server, "game server base address (setting server_url)");
+  cli.add_option("--data-dir", dataDir, "data folder (default $XDG_DATA_HOME/orbalt)");
+  cli.add_option("--settings", settingsFile, "settings file, a flat JSON object (default DATA/settings.json)");
+  cli.add_option("--set", sets, "a setting as key=value (repeatable)");
+  cli.add_option("--seed", seed, "seed of the random source");
+  cli.add_flag("--auto", run.autoPlay, "tap what a player would tap to go on");
+  cli.add_option("--exit-at", run.exitAt, "exit 0 once reached: title-ready (start panel open) or game")
+      ->check(CLI::IsMember({"title-ready", "game"}));
+  cli.add_option("--max-seconds", run.maxSeconds, "give up after this much game time (exit non-zero with a target)");
+  cli.add_option("--fixed-dt", run.fixedDt, "frame time in seconds")->check(CLI::Range(0.001f, 1.0f));
+  cli.add_flag("-v,--verbose", verbose, "log at info level");
+  CLI11_PARSE(cli, argc, argv);
+
+  // Settings: defaults, then the settings file, the environment and the command line.
+  auto settings = std::make_unique<engine::Settings>();
+  if (!dataDir.empty()) settings->Set("data_dir", dataDir);
+  const std::string data = engine::DefaultDataPath(*settings);
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  const std::string file = settingsFile.empty() ? data + "/settings.json" : settingsFile;
+  std::string text, why;
+  if (engine::ReadWholeFile(file, text) && !settings->LoadJson(text, &why)) {
+    std::fprintf(stderr, "orbalt: %s: %s\n", file.c_str(), why.c_str());
+    return 2;
+  }
+  settings->LoadEnvironment();
+  for (const std::string& kv : sets) {
+    size_t eq = kv.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      std::fprintf(stderr, "orbalt: --set takes key=value, not \"%s\"\n", kv.c_str());
+      return 2;
+    }
+    settings->Set(kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  if (!server.empty()) settings->Set("server_url", server);
+  settings->Set("data_dir", data);
+
+  engine::StderrLog log(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  engine::SimulatedClock clock(std::chrono::system_clock::now(), engine::SystemClock().LocalOffsetSeconds());
+  engine::DefaultRandom random(seed ? *seed : std::random_device{}());
+  engine::JsonPrefs prefs(data + "/prefs.json", &log);
+  engine::DiskFiles files(data);
+  engine::HeadlessApplication app(*settings, data, &log);
+  app.SetAndroid(true);  // this build stands in for the phone: Escape is its back key
+  engine::Engine e{engine::PlatformOptions{.log = &log, .clock = &clock, .random = &random, .prefs = &prefs,
+                                           .files = &files, .app = &app, .settings = settings.get()}};
+
+  const std::string assets = Or(settings->Get("assets_dir"), ORBALT_ASSETS_DIR);
+  if (!e.platform().resources.LoadManifestFile(assets + "/manifest.json", &why)) {
+    std::fprintf(stderr, "orbalt: asset manifest: %s\n", why.c_str());
+    return 2;
+  }
+  if (!InstallGame(e, {.designDataFolder = Or(settings->Get("design_dir"), ORBALT_DATA_DIR)}, &why)) {
+    std::fprintf(stderr, "orbalt: cannot start: %s\n", why.c_str());
+    return 2;
+  }
+  std::fprintf(stderr, "orbalt: server %s, data %s\n", settings->Get("server_url").c_str(), data.c_str());
+  e.LoadSceneImmediate(kIntroScene);
+  HeadlessRunner runner(e, run, std::cerr);
+  int code = runner.Run();
+  e.Quit();
+  return code;
 }

@@ -15,6 +15,8 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"app_version", "1.0.0"},                 // application version
     {"device_model", "Headless"},
     {"data_dir", ""},                         // empty: $XDG_DATA_HOME/orbalt
+    {"design_dir", ""},                       // compiled design tables; empty: the build tree's
+    {"assets_dir", ""},                       // asset manifest folder; empty: the source tree's
     {"server_url", "http://127.0.0.1:8080/"},  // game server base address
     {"request_timeout", "15"},                // seconds before a request without an answer fails
     {"store_link", "https://store.example.com/details?id="},  // followed by the application identifier

@@ -1,0 +1,58 @@
+// Runs the game headless: a fixed frame time on a simulated clock, one progress line per step on a stream
+// (scene loads, loading percentage, each request's path and result, popups opened), optional taps that a
+// player would make to go on, and an exit condition.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+struct RunOptions {
+  bool autoPlay = false;       // tap the start buttons (and, without an exit target, OK on message boxes)
+  std::string exitAt;          // "" (run until quit), "title-ready" or "game"
+  double maxSeconds = 0;       // of game time; 0 for no limit (an exit target defaults to 600)
+  float fixedDt = 1.0f / 60.0f;
+};
+
+class HeadlessRunner {
+ public:
+  HeadlessRunner(engine::Engine& engine, RunOptions options, std::ostream& progress);
+  ~HeadlessRunner();
+
+  // Frames until the exit condition: 0 when the target was reached (or the game quit without one),
+  // otherwise non-zero with the reason printed.
+  int Run();
+  // One frame and its observations; true while the run goes on.
+  bool Step();
+
+  int exitCode() const { return m_exitCode; }
+  const std::string& reason() const { return m_reason; }
+  const std::vector<std::string>& lines() const { return m_lines; }
+
+ private:
+  void Print(std::string line);
+  void Observe();
+  void AutoTap();
+  void Finish(int code, std::string reason);
+
+  engine::Engine& m_engine;
+  RunOptions m_options;
+  std::ostream& m_out;
+  std::vector<std::string> m_lines;
+  uint64_t m_sceneLoads = 0;
+  int m_loadingPercent = -1;
+  std::vector<const void*> m_openPopups;
+  double m_messageBoxSince = -1;
+  bool m_done = false;
+  int m_exitCode = 0;
+  std::string m_reason;
+  double m_startTime = 0;
+};
+
+// Text for the setting and argument checks of the executable.
+const char* const kExitTargets[] = {"title-ready", "game"};
