@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <thread>
 
@@ -31,8 +32,17 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, RunOptions options, std::
 HeadlessRunner::~HeadlessRunner() { WebNetworkLib::s_onRequestEnded = nullptr; }
 
 void HeadlessRunner::Print(std::string line) {
-  m_out << "orbalt: " << line << std::endl;
-  m_lines.push_back(std::move(line));
+  double t = m_engine.time().unscaledTime();
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%7.2f] ", t);
+  m_out << "orbalt: " << stamp << line << std::endl;
+  m_lines.push_back({t, std::move(line)});
+}
+
+double HeadlessRunner::TimeOf(std::string_view prefix) const {
+  for (const ProgressLine& l : m_lines)
+    if (std::string_view(l.text).substr(0, prefix.size()) == prefix) return l.time;
+  return -1;
 }
 
 void HeadlessRunner::Finish(int code, std::string reason) {

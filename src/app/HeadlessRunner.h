@@ -6,11 +6,17 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 class Engine;
 }
+
+struct ProgressLine {
+  double time;  // unscaled game time of the frame, seconds
+  std::string text;
+};
 
 struct RunOptions {
   bool autoPlay = false;       // tap the start buttons (and, without an exit target, OK on message boxes)
@@ -32,7 +38,9 @@ class HeadlessRunner {
 
   int exitCode() const { return m_exitCode; }
   const std::string& reason() const { return m_reason; }
-  const std::vector<std::string>& lines() const { return m_lines; }
+  const std::vector<ProgressLine>& lines() const { return m_lines; }
+  // The time of the first line that starts with the text, or -1.
+  double TimeOf(std::string_view prefix) const;
 
  private:
   void Print(std::string line);
@@ -43,7 +51,7 @@ class HeadlessRunner {
   engine::Engine& m_engine;
   RunOptions m_options;
   std::ostream& m_out;
-  std::vector<std::string> m_lines;
+  std::vector<ProgressLine> m_lines;
   uint64_t m_sceneLoads = 0;
   int m_loadingPercent = -1;
   std::vector<const void*> m_openPopups;
@@ -54,5 +62,3 @@ class HeadlessRunner {
   double m_startTime = 0;
 };
 
-// Text for the setting and argument checks of the executable.
-const char* const kExitTargets[] = {"title-ready", "game"};

@@ -167,7 +167,7 @@ void TitleManager::OnSocialLoginFail() {
 
 Routine TitleManager::SignIn() {
   SocialManager* social = SocialManager::Instance();
-  co_await WaitUntil([social] { return social->IsSignInProcessDone(); });
+  co_await WaitUntil([&social] { return social->IsSignInProcessDone(); });
   if (social->IsSocialAuthenticated()) co_return;
   engine::Ref<LoginManager> login(m_LoginManager);
   for (;;) {
@@ -176,7 +176,7 @@ Routine TitleManager::SignIn() {
     social->SocialLogin([login] { if (login) login->OnSocialLoginComplete(); },
                         [self] { if (self) self->OnSocialLoginFail(); });
     co_await NextFrame();
-    co_await WaitUntil([social] { return social->IsSignInProcessDone(); });
+    co_await WaitUntil([&social] { return social->IsSignInProcessDone(); });
     if (social->IsSocialAuthenticated()) break;
     // Not signed in: the player is asked to try again instead of waiting for a login that never comes.
     UIMessageBox* box = PopUpManager::OnMessageBox(OrbaltDataManager::ToLocalize("$strKey_UI_Information"),

@@ -3,7 +3,7 @@
 //   engine::Routine Blink(Label* l) {            // a member function or free function; avoid capturing
 //     co_await engine::WaitForSeconds(1.0f);     // lambdas, whose captures die with the lambda object
 //     co_await engine::NextFrame();
-//     co_await engine::WaitUntil([l] { return l->alpha <= 0; });
+//     co_await engine::WaitUntil([&l] { return l->alpha <= 0; });
 //     co_await Other();                          // runs Other at once; continues when it has finished
 //   }
 //   StartCoroutine(Blink(label));                // runs the body at once up to its first suspension
@@ -12,6 +12,12 @@
 // first frame whose time is at least the wait past the time of the suspension; WaitForSecondsRealtime
 // counts unscaled time. A routine ends when its body returns, when it is stopped, or when its component's
 // object is deactivated or destroyed.
+//
+// g++ 12 destroys a lambda written inside a co_await expression twice, so such a lambda captures by
+// reference (or `this`) only; one that must own copies is stored in a named awaitable first:
+//   engine::WaitUntil closed([ref] { return !ref; });
+//   co_await closed;
+// tests/engine/coawait_lambda_test.cpp checks the sources for this.
 #pragma once
 
 #include <coroutine>

@@ -239,7 +239,8 @@ engine::Routine WebNetwork::WaitErrorBoxClosed() {
     co_return;
   }
   engine::Ref<PopUpManager> ref(manager);
-  co_await engine::WaitUntil([ref] { return !ref || !ref->IsPopupUIOpened(UI_MESSAGEBOX); });
+  engine::WaitUntil closed([ref] { return !ref || !ref->IsPopupUIOpened(UI_MESSAGEBOX); });
+  co_await closed;
 }
 
 // ---- events, shop and ranking ----

@@ -161,7 +161,7 @@ struct Host : Component {
     }
   }
   Routine Until(const bool* flag) {
-    co_await WaitUntil([flag] { return *flag; });
+    co_await WaitUntil([&flag] { return *flag; });
     trace.push_back("until@" + std::to_string(engine().time().frameCount()));
   }
   Routine Realtime() {

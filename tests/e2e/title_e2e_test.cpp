@@ -1,0 +1,151 @@
+// From a cold start against the stand-in server: intro, title sequence, start panel and the game scene,
+// and the title's answers to maintenance, a newer version and failed requests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "app/HeadlessRunner.h"
+#include "core/GameScenes.h"
+#include "core/TitleManager.h"
+#include "engine/engine.h"
+#include "player/PlayerGameInfo.h"
+#include "support/test_server.h"
+
+namespace {
+
+server::Fault Fail(std::string path, server::Fault::Kind kind, int result = 0, int times = 0) {
+  server::Fault f;
+  f.path = std::move(path);
+  f.kind = kind;
+  f.result = result;
+  f.times = times;
+  return f;
+}
+
+struct TitleRun : ::testing::Test {
+  // The server outlives the engine, whose HTTP client keeps a connection to it.
+  std::unique_ptr<testsupport::TestServer> srv;
+  engine::CaptureLog log;
+  engine::SimulatedClock clock;
+  engine::Settings settings;
+  engine::MemoryFiles files;
+  engine::JsonPrefs prefs;
+  std::string dataDir;
+  std::unique_ptr<engine::HeadlessApplication> app;
+  std::unique_ptr<engine::Engine> e;
+  std::ostringstream out;
+  std::unique_ptr<HeadlessRunner> runner;
+
+  void Boot(server::Options options = testsupport::DesignOptions(), RunOptions run = {}) {
+    srv = std::make_unique<testsupport::TestServer>(std::move(options));
+    char tmpl[] = "/tmp/orbalt-title-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dataDir = tmpl;
+    settings.Set("server_url", srv->BaseUrl());
+    app = std::make_unique<engine::HeadlessApplication>(settings, dataDir, &log);
+    app->SetAndroid(true);
+    e = std::make_unique<engine::Engine>(engine::PlatformOptions{
+        .log = &log, .clock = &clock, .prefs = &prefs, .files = &files, .app = app.get(), .settings = &settings});
+    std::string why;
+    ASSERT_TRUE(e->platform().resources.LoadManifestFile(ORBALT_ASSETS_DIR "/manifest.json", &why)) << why;
+    ASSERT_TRUE(InstallGame(*e, {.designDataFolder = ORBALT_DATA_DIR}, &why)) << why;
+    e->LoadSceneImmediate(kIntroScene);
+    run.autoPlay = true;
+    runner = std::make_unique<HeadlessRunner>(*e, run, out);
+  }
+  void TearDown() override {
+    runner.reset();
+    e.reset();
+  }
+  // Frames until the predicate holds (at most the given game time).
+  bool RunUntil(const std::function<bool()>& done, double seconds = 120) {
+    double end = e->time().unscaledTime() + seconds;
+    while (!done()) {
+      if (e->time().unscaledTime() >= end || !runner->Step()) return done();
+    }
+    return true;
+  }
+  std::vector<std::string> Texts(std::string_view prefix) const {
+    std::vector<std::string> v;
+    for (const ProgressLine& l : runner->lines())
+      if (std::string_view(l.text).substr(0, prefix.size()) == prefix) v.push_back(l.text);
+    return v;
+  }
+  TitleManager* Title() const { return e->FindObjectOfType<TitleManager>(); }
+  bool StartPanelOpen() const { return Title() && Title()->startPanelOpened(); }
+};
+
+TEST_F(TitleRun, ColdStartReachesTheStartPanelAndTheGameScene) {
+  Boot(testsupport::DesignOptions(), RunOptions{.exitAt = "game"});
+  ASSERT_EQ(runner->Run(), 0) << out.str();
+
+  EXPECT_EQ(Texts("scene"), (std::vector<std::string>{"scene Intro", "scene Title", "scene Game"}));
+  // Signed in silently: 60 % never shows.
+  EXPECT_EQ(Texts("loading"), (std::vector<std::string>{"loading 0%", "loading 30%", "loading 70%", "loading 100%"}));
+  EXPECT_EQ(Texts("request"),
+            (std::vector<std::string>{"request shop/onGetShopInfo -> 1", "request auth/login -> 1",
+                                      "request check/onServerCheck -> 1", "request check/onVersionCheck -> 1",
+                                      "request event/onGetEvent -> 1", "request rank/getRankInfo -> 1",
+                                      "request rank/getRankRewradResult -> 1"}));
+  EXPECT_TRUE(PlayerGameInfo::Instance()->m_bLoaded);
+  EXPECT_FALSE(PlayerGameInfo::Instance()->GetAccessToken().empty());
+
+  // The intro: the start button after 2 s, the title 2 s after the tap.
+  double title = runner->TimeOf("scene Title");
+  EXPECT_NEAR(title, 4.0, 0.1);
+  // Logo fade-in, 1.5 s, fade-out, 0.2 s, title art 2 s, rights notice: the loading label after ~5.6 s.
+  double toLoading = runner->TimeOf("loading 0%") - title;
+  EXPECT_GE(toLoading, 5.6);
+  EXPECT_LE(toLoading, 6.2);
+  // The start panel opens 0.3 s after the count has reached 100 % (1 s after the last step), and the game
+  // scene 2 s after the tap.
+  double game = runner->TimeOf("scene Game");
+  EXPECT_GE(game - runner->TimeOf("loading 100%"), 1.0 + 0.3 + 2.0 - 0.05);
+  EXPECT_EQ(Texts("popup"), (std::vector<std::string>{"popup UI_LOADING"}));
+}
+
+TEST_F(TitleRun, MaintenanceNoticeQuitsOnOk) {
+  server::Options o = testsupport::DesignOptions();
+  Boot(o);
+  srv->server().faults().Add(Fail("check/onServerCheck", server::Fault::Kind::Result, 97));
+  ASSERT_TRUE(RunUntil([&] { return app->quitRequested(); })) << out.str();
+  auto popups = Texts("popup UI_MESSAGEBOX");
+  ASSERT_EQ(popups.size(), 1u) << out.str();
+  EXPECT_FALSE(StartPanelOpen());
+  EXPECT_TRUE(Texts("request check/onVersionCheck").empty());
+}
+
+TEST_F(TitleRun, AnotherVersionOpensTheStorePageAndQuits) {
+  server::Options o = testsupport::DesignOptions();
+  o.clientVersion = "9.9.9";
+  Boot(o);
+  ASSERT_TRUE(RunUntil([&] { return app->quitRequested(); })) << out.str();
+  ASSERT_EQ(app->openedUrls().size(), 1u);
+  EXPECT_EQ(app->openedUrls()[0], settings.Get("store_link") + settings.Get("app_id"));
+  EXPECT_EQ(Texts("loading 30%").size(), 0u);
+}
+
+TEST_F(TitleRun, FailedChecksAndLoginAreAskedAgainAfterTheirBox) {
+  Boot();
+  srv->server().faults().Add(Fail("check/onServerCheck", server::Fault::Kind::Result, 0, 1));
+  srv->server().faults().Add(Fail("check/onVersionCheck", server::Fault::Kind::ErrorPage, 0, 1));
+  srv->server().faults().Add(Fail("auth/login", server::Fault::Kind::Result, 0, 1));
+  ASSERT_TRUE(RunUntil([&] { return StartPanelOpen(); })) << out.str();
+  // Each failure showed its box, the runner tapped OK, and the step ran again.
+  EXPECT_EQ(Texts("popup UI_MESSAGEBOX").size(), 3u) << out.str();
+  EXPECT_EQ(Texts("request check/onServerCheck"),
+            (std::vector<std::string>{"request check/onServerCheck -> 0", "request check/onServerCheck -> 1"}));
+  EXPECT_EQ(Texts("request auth/login"),
+            (std::vector<std::string>{"request auth/login -> 0", "request auth/login -> 1"}));
+  EXPECT_TRUE(PlayerGameInfo::Instance()->m_bLoaded);
+}
+
+TEST_F(TitleRun, ExitTargetFailsOnAnErrorBoxWithTheReason) {
+  Boot(testsupport::DesignOptions(), RunOptions{.exitAt = "title-ready"});
+  srv->server().faults().Add(Fail("shop/onGetShopInfo", server::Fault::Kind::Result));
+  EXPECT_NE(runner->Run(), 0) << out.str();
+  EXPECT_NE(runner->reason().find("message box"), std::string::npos) << runner->reason();
+}
+
+}  // namespace
