@@ -210,7 +210,8 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* p = c.get();
-    // Components that do not override Update stay out of the per-frame list.
+    // Components that do not override Update stay out of the per-frame list (an override must be public
+    // for this check to see it).
     p->m_hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     Attach(std::move(c));
     return p;

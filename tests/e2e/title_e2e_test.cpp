@@ -126,6 +126,46 @@ TEST_F(TitleRun, AnotherVersionOpensTheStorePageAndQuits) {
   EXPECT_EQ(Texts("loading 30%").size(), 0u);
 }
 
+TEST_F(TitleRun, VersionTextsPassOnlyWhenEmptyOrEqual) {
+  struct Case {
+    const char* server;
+    const char* app;
+    bool update;
+  };
+  for (const Case& c : {Case{"", "1.0.0", false}, Case{"1.0.0a", "1.0.0a", false}, Case{"1.0.0A", "1.0.0a", true},
+                        Case{"1.0.1", "1.0.0", true}}) {
+    TearDown();
+    server::Options o = testsupport::DesignOptions();
+    o.clientVersion = c.server;
+    settings.Set("app_version", c.app);
+    Boot(o);
+    ASSERT_TRUE(RunUntil([&] { return StartPanelOpen() || app->quitRequested(); })) << out.str();
+    EXPECT_EQ(app->quitRequested(), c.update) << c.server << " / " << c.app;
+    EXPECT_EQ(app->openedUrls().size(), c.update ? 1u : 0u);
+  }
+}
+
+TEST_F(TitleRun, KoreanLanguagePlaysTheKoreanTitleArt) {
+  prefs.SetString("LanguageCode", "Korean");
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return !Texts("loading 0%").empty(); })) << out.str();
+  EXPECT_TRUE(Title()->m_aniSkyvane->gameObject().activeInHierarchy());
+  EXPECT_FALSE(Title()->m_aniSkyvane_Eng->gameObject().activeInHierarchy());
+}
+
+TEST_F(TitleRun, ASecondTapOnTheStartButtonDoesNothing) {
+  Boot(testsupport::DesignOptions(), RunOptions{.exitAt = "title-ready"});
+  ASSERT_EQ(runner->Run(), 0) << out.str();
+  ASSERT_EQ(Title()->runningRoutineCount(), 0u);
+  Title()->OnClickGameStart();
+  Title()->OnClickGameStart();
+  EXPECT_EQ(Title()->runningRoutineCount(), 1u);  // one game start, not two
+  uint64_t loads = e->sceneLoadCount();
+  e->RunFor(3, 1.0f / 60);
+  EXPECT_EQ(e->sceneLoadCount(), loads + 1);
+  EXPECT_EQ(e->activeSceneName(), kGameScene);
+}
+
 TEST_F(TitleRun, FailedChecksAndLoginAreAskedAgainAfterTheirBox) {
   Boot();
   srv->server().faults().Add(Fail("check/onServerCheck", server::Fault::Kind::Result, 0, 1));
