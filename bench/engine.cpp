@@ -2,30 +2,10 @@
 // allocations a steady-state frame makes (target: 0).
 #include <benchmark/benchmark.h>
 
-// The replaced global allocation functions below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "engine/engine.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -55,12 +35,12 @@ struct World {
 void BM_Frame(benchmark::State& state) {
   World w(static_cast<int>(state.range(0)));
   uint64_t frames = 0;
-  uint64_t before = g_allocations.load();
+  uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     w.e.Step(1.0f / 60.0f);
     ++frames;
   }
-  uint64_t allocs = g_allocations.load() - before;
+  uint64_t allocs = bench::AllocationCount() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["components"] = static_cast<double>(state.range(0));
   state.counters["routines"] = static_cast<double>(w.e.routineCount());
@@ -75,10 +55,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   {
     World w(10000);
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::AllocationCount();
     for (int i = 0; i < 600; ++i) w.e.Step(1.0f / 60.0f);
     std::printf("steady-state heap allocations over 600 frames: %llu (target 0)\n",
-                static_cast<unsigned long long>(g_allocations.load() - before));
+                static_cast<unsigned long long>(bench::AllocationCount() - before));
   }
   return 0;
 }

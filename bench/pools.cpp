@@ -4,34 +4,14 @@
 // 10,000 objects.
 #include <benchmark/benchmark.h>
 
-// The replaced global allocation functions below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "core/EffectPoolManager.h"
 #include "engine/widgets.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -85,13 +65,13 @@ void BM_TakeAndGiveBack(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   World w(n, state.range(1) != 0);
   uint64_t frames = 0;
-  uint64_t before = g_allocations.load();
+  uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
     w.Frame(n);
     w.e.Step(kDt);
     ++frames;
   }
-  uint64_t allocs = g_allocations.load() - before;
+  uint64_t allocs = bench::AllocationCount() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   // Seconds per pooled object (taken and given back), shown as ns by the reporter's per-item rate.
   state.counters["per_object"] =

@@ -35,54 +35,24 @@ void ForEachPiece(std::string_view s, char sep, F f) {
 
 // ---- Numbers ----
 
-std::string TremicFunction::PositionalNumber(int32_t nValue) {
-  if (nValue == 0) return "0";
-  Extentions::Clear(strTremic);
-  TextFormat::AppendNumber(strTremic, nValue, "#,#");
-  return strTremic;
+namespace {
+// The shared text builder filled with the value in the given format; "0" for zero.
+template <class T>
+std::string& Positional(std::string& sb, T value, std::string_view format) {
+  Extentions::Clear(sb);
+  if (value == 0) sb = "0";
+  else TextFormat::AppendNumber(sb, value, format);
+  return sb;
 }
+}  // namespace
 
-std::string TremicFunction::PositionalNumber(uint32_t uiValue) {
-  if (uiValue == 0) return "0";
-  Extentions::Clear(strTremic);
-  TextFormat::AppendNumber(strTremic, uiValue, "#,#");
-  return strTremic;
-}
-
-std::string TremicFunction::PositionalNumber(int64_t lValue) {
-  if (lValue == 0) return "0";
-  Extentions::Clear(strTremic);
-  TextFormat::AppendNumber(strTremic, lValue, "#,#");
-  return strTremic;
-}
-
-std::string TremicFunction::PositionalNumber(uint64_t ulValue) {
-  if (ulValue == 0) return "0";
-  Extentions::Clear(strTremic);
-  TextFormat::AppendNumber(strTremic, ulValue, "#,#");
-  return strTremic;
-}
-
-std::string TremicFunction::PositionalNumber(float fValue) {
-  if (fValue == 0) return "0";
-  Extentions::Clear(strTremic);
-  TextFormat::AppendNumber(strTremic, fValue, "#,#.##");
-  return strTremic;
-}
-
-std::string TremicFunction::PositionalNumberF3(float fValue) {
-  if (fValue == 0) return "0";
-  Extentions::Clear(strTremic);
-  TextFormat::AppendNumber(strTremic, fValue, "#,#.###");
-  return strTremic;
-}
-
-std::string TremicFunction::PositionalNumber(double dValue) {
-  if (dValue == 0) return "0";
-  Extentions::Clear(strTremic);
-  TextFormat::AppendNumber(strTremic, dValue, "G");
-  return strTremic;
-}
+std::string TremicFunction::PositionalNumber(int32_t nValue) { return Positional(strTremic, nValue, "#,#"); }
+std::string TremicFunction::PositionalNumber(uint32_t uiValue) { return Positional(strTremic, uiValue, "#,#"); }
+std::string TremicFunction::PositionalNumber(int64_t lValue) { return Positional(strTremic, lValue, "#,#"); }
+std::string TremicFunction::PositionalNumber(uint64_t ulValue) { return Positional(strTremic, ulValue, "#,#"); }
+std::string TremicFunction::PositionalNumber(float fValue) { return Positional(strTremic, fValue, "#,#.##"); }
+std::string TremicFunction::PositionalNumberF3(float fValue) { return Positional(strTremic, fValue, "#,#.###"); }
+std::string TremicFunction::PositionalNumber(double dValue) { return Positional(strTremic, dValue, "G"); }
 
 // ---- Dates ----
 
