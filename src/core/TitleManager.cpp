@@ -149,7 +149,7 @@ Routine TitleManager::StartCheckAppVersion() {
         OrbaltDataManager::ToLocalize("$strKey_Title_Update_Info_Description"), MsgT_Info,
         [this](UIMessageBox* b) { OnAppUpdateStart(b); });
     if (box) box->SetExitActive(false);
-    for (;;) co_await NextFrame();  // the box's OK leaves the application
+    co_await WebNetwork::WaitForever();  // the box's OK leaves the application
   }
 }
 

@@ -222,12 +222,15 @@ engine::Routine WebNetwork::sendServerCheck() {
         &TransportFailure);
     if (passed) break;
     // The maintenance notice's OK leaves the application: nothing more to do.
-    if (maintenance)
-      for (;;) co_await engine::NextFrame();
+    if (maintenance) co_await WaitForever();
     // Any other failure: once its error box is closed, the check runs again.
     co_await WaitErrorBoxClosed();
   }
   mark.Clear();
+}
+
+engine::Routine WebNetwork::WaitForever() {
+  co_await engine::WaitUntil([] { return false; });
 }
 
 engine::Routine WebNetwork::WaitErrorBoxClosed() {

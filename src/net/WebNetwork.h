@@ -120,6 +120,8 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   engine::Routine sendServerCheck();
   // Waits (at least a frame) until no message box is open; without a popup manager, a few seconds.
   static engine::Routine WaitErrorBoxClosed();
+  // Never ends (until its owner goes): where the application is about to quit.
+  static engine::Routine WaitForever();
   static constexpr float kRetryWithoutBoxSeconds = 3.0f;
 
   // ---- events, shop and ranking ----
