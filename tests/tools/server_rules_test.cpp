@@ -20,7 +20,7 @@ TEST_F(ServerTest, StageClearPaysOnceAndKeepsEveryStageKey) {
   ASSERT_EQ(r.result(), 1);
   EXPECT_EQ(r.data()["gem"], 0);
   EXPECT_EQ(r.data()["video_reward"], true);
-  EXPECT_EQ(r.data()["item"]["nDataIndex"], 0);  // no reward item, and no stale one either
+  EXPECT_FALSE(r.data().contains("item"));  // no reward item
   Json rec = Record();
   EXPECT_EQ(rec["gold"], 1000.0);
   EXPECT_EQ(rec["cur_adventure_stage_level"], 2);
@@ -31,7 +31,8 @@ TEST_F(ServerTest, StageClearPaysOnceAndKeepsEveryStageKey) {
   auto offer = Post("stage/getVideoRewardItemIfno", Req({{"stage_clear_num", 0}, {"gold", 120.0}}));
   ASSERT_EQ(offer.result(), 1);
   EXPECT_EQ(offer.data()["gold"], 120.0);
-  for (const char* key : {"gem", "gold", "item", "video_reward"}) EXPECT_TRUE(offer.data().contains(key)) << key;
+  for (const char* key : {"gem", "gold", "video_reward"}) EXPECT_TRUE(offer.data().contains(key)) << key;
+  EXPECT_FALSE(offer.data().contains("item"));
   auto claim = Post("stage/updateVideoRewardItemIfno", Req());
   ASSERT_EQ(claim.result(), 1);
   EXPECT_EQ(claim.data()["gold"], 120.0);
@@ -95,7 +96,8 @@ TEST_F(ServerTest, StageFailAndUpdateTakeWhatTheClientAppliedLocally) {
 
   auto fail = Post("stage/stageFail", Req({{"quest_info", Json::array()}, {"gold", 50.0}, {"player_level", 7}}));
   ASSERT_EQ(fail.result(), 1);
-  for (const char* key : {"gem", "item", "video_reward"}) EXPECT_TRUE(fail.data().contains(key)) << key;
+  for (const char* key : {"gem", "video_reward"}) EXPECT_TRUE(fail.data().contains(key)) << key;
+  EXPECT_FALSE(fail.data().contains("item"));
   EXPECT_EQ(Record()["cur_adventure_stage_level"], 1);
   EXPECT_EQ(Post("stage/getVideoRewardItemIfno", Req({{"stage_clear_num", 0}, {"gold", 10.0}})).result(), 2);
 

@@ -1,7 +1,9 @@
 // The stand-in server at the HTTP level: envelope, login, tokens, malformed requests, fault switches,
 // persistence.
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "engine/files.h"
 #include "server/rules.h"
@@ -231,6 +233,18 @@ TEST_F(ServerTest, FaultSwitchScopeDelayAndMaintenance) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Post("stage/updateInfo", Req({{"gold", 9.0}})).result(), 1);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_EQ(Record()["gold"], 9.0);
+
+  // A delay whose client gives up first (it never sees the answer) is not applied, nor waited out.
+  slow.delayMs = 3000;
+  srv.server().faults().Add(slow);
+  const uint64_t handled = srv.server().handled();
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(srv.Post("stage/updateInfo", Req({{"gold", 11.0}}), 30).status, 0);
+  while (srv.server().handled() == handled && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_GT(srv.server().handled(), handled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_EQ(Record()["gold"], 9.0);
 }
 

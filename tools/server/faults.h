@@ -1,7 +1,7 @@
 // Switches for tests: per path (or for every path), a forced result code, the server's error page,
 // a delay, no answer (the connection held, then closed), a dropped connection mid-body, or a truncated
 // body. A faulted request is never applied to the player's record, except a plain delay, which answers
-// normally once the delay is over.
+// normally once the delay is over, unless its client has given up (closed the connection) meanwhile.
 #pragma once
 
 #include <mutex>

@@ -7,17 +7,12 @@ namespace server {
 
 namespace {
 
-// The stage replies share one client record that is never reset, so each of them carries every key:
-// an "item" whose design index names no row stands for "no reward item" (an absent or null "item" would
-// leave the previous reply's item in place, and the client would credit it again).
-Json NoItem() {
-  return Json{{"ItemType", rec::kBase}, {"CUID", 0}, {"nDataIndex", 0}, {"nLevel", 0}, {"dCount", 0.0}};
-}
-
+// The stage replies: "item" only when the reply grants one (the client starts each stage reply from no
+// reward item).
 Json StageReply(double gem, const Json& item, bool videoReward) {
   Json d = Json::object();
   d["gem"] = static_cast<int64_t>(gem);
-  d["item"] = item;
+  if (!item.is_null()) d["item"] = item;
   d["video_reward"] = videoReward;
   return d;
 }
@@ -71,7 +66,7 @@ Reply RuleStageClear(Context& ctx, const Json& req) {
   if (*num < 1 || *num > best) return Fail(code::kFail);  // no stage beyond the best one can be played
 
   double gem = ctx.options.rules.stageClearGem;
-  Json item = NoItem();
+  Json item;  // none
   if (int reward = ctx.catalog().StageRewardItem(static_cast<int>(*num))) {
     // The client adds the reply's item as a received record: a record of a row it holds (other than a
     // weapon) only adds its count to what it holds, so such an item travels as a fresh record of 1.
@@ -107,7 +102,7 @@ Reply RuleStageFail(Context& ctx, const Json& req) {
   if (!rec::TakeQuests(ctx, req) || !rec::TakeGold(ctx, req, true) || !rec::TakeLevel(ctx, req)) return Malformed();
   ctx.state().erase("video_bonus");
   // The fail offer's bonus is drawn and credited on the device; the next report brings its gold.
-  return Reply{code::kSuccess, StageReply(0, NoItem(), true)};
+  return Reply{code::kSuccess, StageReply(0, Json(), true)};
 }
 
 Reply RuleGetVideoReward(Context& ctx, const Json& req) {
@@ -121,7 +116,7 @@ Reply RuleGetVideoReward(Context& ctx, const Json& req) {
   state["video_bonus"]["offered"] = true;
   state["video_bonus"]["gold"] = gold;
   state["video_bonus"]["gem"] = gem;
-  Json d = StageReply(gem, NoItem(), false);
+  Json d = StageReply(gem, Json(), false);
   d["gold"] = gold;
   return Reply{code::kSuccess, d};
 }
@@ -135,7 +130,7 @@ Reply RuleUpdateVideoReward(Context& ctx, const Json&) {
   Json& r = ctx.record();
   r["gold"] = r.value("gold", 0.0) + gold;
   r["gem"] = r.value("gem", 0.0) + gem;
-  Json d = StageReply(gem, NoItem(), false);
+  Json d = StageReply(gem, Json(), false);
   d["gold"] = gold;
   return Reply{code::kSuccess, d};
 }

@@ -1,6 +1,13 @@
 #include "server/server.h"
 
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include <httplib.h>
@@ -19,6 +26,38 @@ constexpr const char* kJsonType = "application/json; charset=utf-8";
 constexpr const char* kErrorPage =
     "<br />\n<b>Fatal error</b>:  Uncaught Exception: stand-in error page in /srv/game/index.php:1\n"
     "Stack trace:\n#0 {main}\n  thrown in <b>/srv/game/index.php</b> on line <b>1</b><br />\n";
+
+int PortOf(const sockaddr_storage& a) {
+  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+  return -1;
+}
+
+// Whether the client of a connection is still there: the server's socket of the connection (found among
+// the process's open files by its two ports) has not seen the client's end of the stream. Unknown (no
+// /proc) counts as there.
+bool ClientConnected(int localPort, int remotePort) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return true;
+  bool connected = false;
+  while (dirent* e = readdir(dir)) {
+    int fd = -1;
+    const char* end = e->d_name + std::strlen(e->d_name);
+    if (std::from_chars(e->d_name, end, fd).ptr != end || fd < 0) continue;
+    sockaddr_storage local{}, peer{};
+    socklen_t localLen = sizeof local, peerLen = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 ||
+        getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0)
+      continue;
+    if (PortOf(local) != localPort || PortOf(peer) != remotePort) continue;
+    char c;
+    ssize_t n = recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
+    connected = n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
+    break;
+  }
+  closedir(dir);
+  return connected;
+}
 
 }  // namespace
 
@@ -95,7 +134,8 @@ bool GameServer::Start(std::string* error) {
       data = req.get_file_value("data").content;
       field = &data;
     }
-    Answer a = Handle(path, field);
+    const int localPort = req.local_port, remotePort = req.remote_port;
+    Answer a = Handle(path, field, [localPort, remotePort] { return ClientConnected(localPort, remotePort); });
     res.status = a.status;
     if (a.delivery == Answer::Delivery::Drop) {
       // The answer's length is announced, half of it is sent, then the connection is closed.
@@ -139,9 +179,22 @@ void GameServer::Stop() {
   m_http.reset();
 }
 
-bool GameServer::Wait(int ms) {
+bool GameServer::Wait(int ms, const std::function<bool()>& clientWaiting) {
+  // In short slices when there is a client to watch.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  const auto slice = std::chrono::milliseconds(clientWaiting ? 5 : ms);
   std::unique_lock lock(m_stopMutex);
-  return !m_stopCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
+  for (;;) {
+    const auto until = std::min(end, std::chrono::steady_clock::now() + slice);
+    if (m_stopCv.wait_until(lock, until, [this] { return m_stopping; })) return false;
+    if (std::chrono::steady_clock::now() >= end) return true;
+    if (clientWaiting) {
+      lock.unlock();
+      const bool there = clientWaiting();
+      lock.lock();
+      if (!there) return false;
+    }
+  }
 }
 
 Json GameServer::Document() const {
@@ -163,7 +216,15 @@ std::string GameServer::TokenOwner(const std::string& token) const {
   return uid;
 }
 
-GameServer::Answer GameServer::Handle(const std::string& path, const std::string* data) {
+GameServer::Answer GameServer::Handle(const std::string& path, const std::string* data,
+                                      const std::function<bool()>& clientWaiting) {
+  Answer a = Respond(path, data, clientWaiting);
+  ++m_handled;
+  return a;
+}
+
+GameServer::Answer GameServer::Respond(const std::string& path, const std::string* data,
+                                       const std::function<bool()>& clientWaiting) {
   Answer a;
   a.contentType = kJsonType;
   if (!FindRule(path)) {
@@ -173,7 +234,8 @@ GameServer::Answer GameServer::Handle(const std::string& path, const std::string
     return a;
   }
   std::optional<Fault> fault = m_faults.Take(path);
-  if (fault && fault->delayMs > 0 && !Wait(fault->delayMs)) {
+  // A client that gave up during the delay never sees the answer: the request is not applied.
+  if (fault && fault->delayMs > 0 && !Wait(fault->delayMs, clientWaiting)) {
     a.delivery = Answer::Delivery::Drop;
     return a;
   }
@@ -194,7 +256,7 @@ GameServer::Answer GameServer::Handle(const std::string& path, const std::string
       a.body = kErrorPage;
       return a;
     case Fault::Kind::Hang:
-      Wait(fault->holdMs);
+      Wait(fault->holdMs, clientWaiting);
       a.delivery = Answer::Delivery::Drop;
       a.body.clear();
       return a;

@@ -3,7 +3,9 @@
 // port and speak to it over loopback.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -52,12 +54,19 @@ class GameServer {
     std::string body;
     enum class Delivery { Whole, Drop } delivery = Delivery::Whole;
   };
-  // One request on a path ("auth/login") with its form field "data", as the HTTP handler runs it.
-  Answer Handle(const std::string& path, const std::string* data);
+  // One request on a path ("auth/login") with its form field "data", as the HTTP handler runs it. While a
+  // fault holds the answer back, clientWaiting (when given) tells whether the client is still there: one
+  // that gave up ends the wait, and a delayed request is then not applied.
+  Answer Handle(const std::string& path, const std::string* data,
+                const std::function<bool()>& clientWaiting = nullptr);
+  // How many requests have been handled to the end (answered, or dropped by a fault), for tests.
+  uint64_t handled() const { return m_handled.load(); }
 
  private:
   Reply Apply(const std::string& path, const std::string* data, bool commit);
-  bool Wait(int ms);  // false when stopped meanwhile
+  // False when stopped meanwhile, or when clientWaiting turned false.
+  bool Wait(int ms, const std::function<bool()>& clientWaiting = nullptr);
+  Answer Respond(const std::string& path, const std::string* data, const std::function<bool()>& clientWaiting);
   int64_t Now() const;
 
   Options m_options;
@@ -74,6 +83,7 @@ class GameServer {
   std::mutex m_stopMutex;
   std::condition_variable m_stopCv;
   bool m_stopping = false;
+  std::atomic<uint64_t> m_handled{0};
 };
 
 }  // namespace server
