@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -66,6 +67,7 @@ struct PathsE2E : nettest::HubFixture {
   PlayerGameInfo* player = nullptr;
   int done = 0;     // done callbacks seen
   int results = 0;  // result callbacks seen
+  std::map<std::string, std::string, std::less<>> replies;  // the data of each path's last successful reply
 
   // Design-data catalogue, fixed draws, gems for every stage clear (the shop and the enchantments are paid
   // in gems), plenty of rebirth points (artifacts), a version and one event notice.
@@ -91,6 +93,9 @@ struct PathsE2E : nettest::HubFixture {
   void SetUp() override {
     HubFixture::SetUp();
     settings.Set("server_url", srv.BaseUrl());
+    WebNetworkLib::s_onRequestEnded = [this](std::string_view path, int32_t result) {
+      if (result == WNRS_SUCCESS) replies[std::string(path)] = WebNetworkLib::Instance()->m_PacketResult.strData;
+    };
     OrbaltDataManager::m_dicShop.Clear();
     player = PlayerGameInfo::Instance();
     player->SetLinks(&links);
@@ -111,6 +116,7 @@ struct PathsE2E : nettest::HubFixture {
     Login();
   }
   void TearDown() override {
+    WebNetworkLib::s_onRequestEnded = nullptr;
     if (player) player->SetLinks(nullptr);
     OrbaltDataManager::m_dicShop.Clear();
     HubFixture::TearDown();
@@ -210,25 +216,26 @@ struct PathsE2E : nettest::HubFixture {
 
   // A stage clear as the game mode plays it: the gold reward and the reply's gems fly to their counters,
   // the reward item (when the reply names a row) is added, the quests count the clear, the next stage.
+  bool SendStageClear(WebNetwork::DoneEvent doneEvent, packetRecvStageClear** got = nullptr) {
+    return hub->OnSendStageCleaer(
+        Token(), player->GetCurStageLevel(), player->GetGoldCount(), stItemInfo{kGold, kStageGold},
+        player->GetPlayerLevel(), player->GetSlotInfoList(),
+        [this, got](packetRecvStageClear* r, stItemInfo reward) {
+          if (got) *got = r;
+          ++results;
+          Fly(kGem, r->nGem);
+          Fly(reward.nItemIndex, reward.dItemCount);
+          if (r->rewardItemInfo && OrbaltDataManager::GetMethod()->GetItem(r->rewardItemInfo->m_nDataIndex))
+            player->AddItem(r->rewardItemInfo);
+          QuestManager::Instance()->OnQuestFill(player->GetCurStageLevel(), 0, CommDefine::QuestType::QT_StageClear);
+          hub->OnSendUpdateQuestInfo(Token());
+          player->OnChangeNextStage(player->GetCurStageLevel() + 1);
+        },
+        std::move(doneEvent));
+  }
   packetRecvStageClear* ClearStage() {
     packetRecvStageClear* got = nullptr;
-    Send([&](WebNetwork::DoneEvent doneEvent) {
-      return hub->OnSendStageCleaer(
-          Token(), player->GetCurStageLevel(), player->GetGoldCount(), stItemInfo{kGold, kStageGold},
-          player->GetPlayerLevel(), player->GetSlotInfoList(),
-          [&](packetRecvStageClear* r, stItemInfo reward) {
-            got = r;
-            ++results;
-            Fly(kGem, r->nGem);
-            Fly(reward.nItemIndex, reward.dItemCount);
-            if (r->rewardItemInfo && OrbaltDataManager::GetMethod()->GetItem(r->rewardItemInfo->m_nDataIndex))
-              player->AddItem(r->rewardItemInfo);
-            QuestManager::Instance()->OnQuestFill(player->GetCurStageLevel(), 0, CommDefine::QuestType::QT_StageClear);
-            hub->OnSendUpdateQuestInfo(Token());
-            player->OnChangeNextStage(player->GetCurStageLevel() + 1);
-          },
-          std::move(doneEvent));
-    });
+    Send([&](WebNetwork::DoneEvent doneEvent) { return SendStageClear(std::move(doneEvent), &got); });
     return got;
   }
   void ClearStages(int n) {
@@ -236,7 +243,9 @@ struct PathsE2E : nettest::HubFixture {
   }
 
   // The shop catalogue, fetched as the title fetches it.
-  void FetchShop() { Await(hub->sendGetShopInfo([](const std::string& d) { OrbaltDataManager::SetShopData(d); }, nullptr)); }
+  void FetchShop() {
+    Await(hub->sendGetShopInfo([](const std::string& d) { OrbaltDataManager::SetShopData(d); }, nullptr));
+  }
   const rtDataShop* ShopRowFor(int buyItem) const {
     for (auto& row : OrbaltDataManager::m_dicShop)
       if (row->linkBuyItem && row->linkBuyItem->Index == buyItem) return row.get();
@@ -327,7 +336,8 @@ struct PathsE2E : nettest::HubFixture {
     for (auto& q : g.m_listQuestInfo)
       s << " quest " << q->m_nQuestListIndex << " " << q->m_nCurQuestIndex << " " << q->m_dCurConditionCount
         << (q->m_bGetedReward ? " taken" : "") << "\n";
-    for (auto* a : player->GetArtifactItems()) s << " artifact " << a->GetItemIndex() << " L" << a->GetItemLevel() << "\n";
+    for (auto* a : player->GetArtifactItems())
+      s << " artifact " << a->GetItemIndex() << " L" << a->GetItemLevel() << "\n";
     return s.str();
   }
 

@@ -27,7 +27,8 @@ const FaultCase kFaults[] = {
     {"SlowFailure", Kind::Result, WNRS_SHOP_ALREADY_BUY_ITEM, 30},
 };
 
-// A request that spends, after what it needs; its result callback merges the reply as the game does.
+// A request that spends (and the stage clear, which pays), after what it needs; its result callback applies
+// the reply as the game does.
 struct SpendCase {
   const char* name;
   const char* path;
@@ -36,6 +37,8 @@ struct SpendCase {
 };
 
 const SpendCase kSpends[] = {
+    {"StageClear", "stage/stageClear", [](PathsE2E& f) { f.ClearStage(); },
+     [](PathsE2E& f, WebNetwork::DoneEvent done) { return f.SendStageClear(std::move(done)); }},
     {"BuyShopItem", "shop/onBuyShopItem",
      [](PathsE2E& f) {
        f.ClearStage();  // gems
@@ -137,7 +140,8 @@ TEST_P(Faults, ErrorPathLeavesBothSidesAsTheyWereAndTheNextRequestWorks) {
   ExpectAgreesWithServer();
 }
 
-INSTANTIATE_TEST_SUITE_P(Spending, Faults, ::testing::Combine(::testing::ValuesIn(kFaults), ::testing::ValuesIn(kSpends)),
+INSTANTIATE_TEST_SUITE_P(Spending, Faults,
+                         ::testing::Combine(::testing::ValuesIn(kFaults), ::testing::ValuesIn(kSpends)),
                          [](const ::testing::TestParamInfo<std::tuple<FaultCase, SpendCase>>& info) {
                            return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
                          });

@@ -20,6 +20,7 @@ struct PathCase {
   const char* path;  // the server path it sends
   bool quiet;        // the request has no result callback
   void (*body)(PathsE2E& f);
+  const char* keys;  // what the client reads of the reply's data (space-separated keys), in this case
 };
 
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.path; }
@@ -428,13 +429,32 @@ void UpdateVideoReward(PathsE2E& f) {
 }
 
 void UpdateInfo(PathsE2E& f) {
+  // Applied on the device at once, reported with the stage update.
   f.player->AddGold(5000);
-  f.player->OnPlayerLevelUp();  // local: the gold is taken at once
+  f.player->OnPlayerLevelUp();
   f.player->OnSlotLevelUp(0);
+  ASSERT_FALSE(f.player->GetActiveSkillInfo().empty());
+  SkillInfo* skill = f.player->GetActiveSkillInfo()[0];
+  f.player->OnSkillLevelUp(skill, 10);
+  skill->OnUseSkill();  // last use now, with the clock's fraction of a second
+  const CSkillInfo* used = f.Game().GetSkillInfo(skill->GetSkillIndex());
+  ASSERT_NE(used, nullptr);
   f.Report();
-  EXPECT_EQ(f.Record()["player_level"], 2);
-  EXPECT_LT(f.Record()["gold"].get<double>(), 5000.0);
-  EXPECT_EQ(f.Record()["slot_info"][0]["nSlotLevel"], 1);
+  const Json r = f.Record();
+  EXPECT_EQ(r["player_level"], 2);
+  EXPECT_EQ(r["gold"].get<double>(), f.player->GetGoldCount());
+  EXPECT_LT(f.player->GetGoldCount(), 5000.0);
+  EXPECT_EQ(r["slot_info"][0]["nSlotLevel"], 1);
+  EXPECT_EQ(r["slot_info"][0]["bOpened"], true);
+  for (auto& k : r["skill"]) {
+    if (k["nSkillIndex"] != skill->GetSkillIndex()) continue;
+    EXPECT_EQ(k["nSkillLevel"], 1);
+    const auto stored = server::ParseDate(k["LastUseTime"].get<std::string>());
+    ASSERT_TRUE(stored.has_value()) << k.dump();
+    const int64_t seconds =
+        (used->m_dateLastUseTime.Ticks() - engine::DateTime::UnixEpochTicks) / engine::DateTime::TicksPerSecond;
+    EXPECT_EQ(*stored, seconds) << k.dump();
+  }
 }
 
 void TimeWarp(PathsE2E& f) {
@@ -657,43 +677,50 @@ void DisassembleWeapon(PathsE2E& f) {
 }
 
 const PathCase kCases[] = {
-    {"Login", "auth/login", false, Login},
-    {"RefreshToken", "auth/refreshTokenKey", false, RefreshToken},
-    {"ServerCheck", "check/onServerCheck", false, ServerCheck},
-    {"VersionCheck", "check/onVersionCheck", false, VersionCheck},
-    {"Events", "event/onGetEvent", false, Events},
-    {"ShopCatalogue", "shop/onGetShopInfo", false, ShopCatalogue},
-    {"BuyCharacter", "shop/onBuyShopItem", false, BuyCharacter},
-    {"BuyRandomBox", "shop/onBuyShopItem", false, BuyRandomBox},
-    {"RankInfo", "rank/getRankInfo", false, RankInfo},
-    {"RankRewardResults", "rank/getRankRewradResult", false, RankRewardResults},
-    {"RankReward", "rank/rewardRankResult", false, RankReward},
-    {"RankPlay", "rank/playRank", false, RankPlayCase},
-    {"EquipCharacter", "equip/equipCharacter", false, EquipCharacter},
-    {"EquipSpaceship", "equip/equipSpaceship", false, EquipSpaceship},
-    {"EquipWeapon", "equip/equipWeapon", false, EquipWeapon},
-    {"UnEquipWeapon", "equip/unequipWeapon", false, UnEquipWeapon},
-    {"BuyArtifact", "artifact/buyArtifact", false, BuyArtifact},
-    {"LevelupArtifact", "artifact/levelupArtifact", false, LevelupArtifact},
-    {"StageClear", "stage/stageClear", false, StageClear},
-    {"StageClearWithReward", "stage/stageClear", false, StageClearWithReward},
-    {"StageFail", "stage/stageFail", false, StageFail},
-    {"GetVideoReward", "stage/getVideoRewardItemIfno", false, GetVideoReward},
-    {"UpdateVideoReward", "stage/updateVideoRewardItemIfno", false, UpdateVideoReward},
-    {"UpdateInfo", "stage/updateInfo", true, UpdateInfo},
-    {"TimeWarp", "stage/onTimeWarp", false, TimeWarp},
-    {"AdsReward", "game/onAdsReward", false, AdsReward},
-    {"GoldExchange", "game/onGoldExchange", false, GoldExchange},
-    {"SpecialContents", "game/onSpecialContents", false, SpecialContents},
-    {"Rebirth", "game/onRebirth", false, Rebirth},
-    {"RebirthWithReward", "game/onRebirth", false, RebirthWithReward},
-    {"Tutorial", "game/onTutorial", true, Tutorial},
-    {"UpdateQuest", "quest/updateQuest", true, UpdateQuest},
-    {"RewardQuest", "quest/rewardQuest", false, RewardQuest},
-    {"EnchantCharacter", "enchant/onEnchantCharacter", false, EnchantCharacter},
-    {"EnchantSpaceShip", "enchant/onEnchantSpaceShip", false, EnchantSpaceShip},
-    {"EnchantWeapon", "enchant/onEnchantWeapon", false, EnchantWeapon},
-    {"DisassembleWeapon", "enchant/onDisassembleWeapon", false, DisassembleWeapon},
+    {"Login", "auth/login", false, Login,
+     "access_token player_select_id player_level spaceship_equip_id character_equip_id user_weapon_uid slot_info "
+     "cur_adventure_stage_level best_adventure_stage_level stage_clear_reweard_level tutorial_info item "
+     "item_character item_spaceship item_weapon item_artifact gem gold rebirth_point skill quest_info "
+     "next_show_ads_last_time sc_power_time sc_get_gem_time sc_skill_cool_time rebirth_count event"},
+    {"RefreshToken", "auth/refreshTokenKey", false, RefreshToken, "access_token"},
+    {"ServerCheck", "check/onServerCheck", false, ServerCheck, ""},
+    {"VersionCheck", "check/onVersionCheck", false, VersionCheck, "store version"},
+    {"Events", "event/onGetEvent", false, Events, "EventInfoItem"},
+    {"ShopCatalogue", "shop/onGetShopInfo", false, ShopCatalogue, "shop_info"},
+    {"BuyCharacter", "shop/onBuyShopItem", false, BuyCharacter, "item gem"},
+    {"BuyRandomBox", "shop/onBuyShopItem", false, BuyRandomBox, "add_item item gem"},
+    {"RankInfo", "rank/getRankInfo", false, RankInfo, "rank_infos rank_my rank_my_info rank_reweard_info"},
+    {"RankRewardResults", "rank/getRankRewradResult", false, RankRewardResults, "rank_reweard_result"},
+    {"RankReward", "rank/rewardRankResult", false, RankReward, "add_item item"},
+    {"RankPlay", "rank/playRank", false, RankPlayCase,
+     "rank_infos rank_my rank_my_info player_level cur_adventure_stage_level gold slot_info skill"},
+    {"EquipCharacter", "equip/equipCharacter", false, EquipCharacter, "character_equip_id"},
+    {"EquipSpaceship", "equip/equipSpaceship", false, EquipSpaceship, "spaceship_equip_id"},
+    {"EquipWeapon", "equip/equipWeapon", false, EquipWeapon, "slot_info item"},
+    {"UnEquipWeapon", "equip/unequipWeapon", false, UnEquipWeapon, "slot_info item"},
+    {"BuyArtifact", "artifact/buyArtifact", false, BuyArtifact, "add_item item rebirth_point"},
+    {"LevelupArtifact", "artifact/levelupArtifact", false, LevelupArtifact, "item rebirth_point"},
+    {"StageClear", "stage/stageClear", false, StageClear, "gem video_reward"},
+    {"StageClearWithReward", "stage/stageClear", false, StageClearWithReward, "gem video_reward"},
+    {"StageFail", "stage/stageFail", false, StageFail, "gem video_reward"},
+    {"GetVideoReward", "stage/getVideoRewardItemIfno", false, GetVideoReward, "gem gold video_reward"},
+    {"UpdateVideoReward", "stage/updateVideoRewardItemIfno", false, UpdateVideoReward, "gem gold"},
+    {"UpdateInfo", "stage/updateInfo", true, UpdateInfo, ""},
+    {"TimeWarp", "stage/onTimeWarp", false, TimeWarp, "cur_adventure_stage_level"},
+    {"AdsReward", "game/onAdsReward", false, AdsReward, "gem"},
+    {"GoldExchange", "game/onGoldExchange", false, GoldExchange, ""},
+    {"SpecialContents", "game/onSpecialContents", false, SpecialContents, ""},
+    {"Rebirth", "game/onRebirth", false, Rebirth,
+     "player_level cur_adventure_stage_level rebirth_count gold rebirth_point slot_info skill add_item"},
+    {"RebirthWithReward", "game/onRebirth", false, RebirthWithReward,
+     "player_level cur_adventure_stage_level rebirth_count gold rebirth_point slot_info skill add_item item"},
+    {"Tutorial", "game/onTutorial", true, Tutorial, ""},
+    {"UpdateQuest", "quest/updateQuest", true, UpdateQuest, ""},
+    {"RewardQuest", "quest/rewardQuest", false, RewardQuest, "add_item"},
+    {"EnchantCharacter", "enchant/onEnchantCharacter", false, EnchantCharacter, "item gem"},
+    {"EnchantSpaceShip", "enchant/onEnchantSpaceShip", false, EnchantSpaceShip, "item gem"},
+    {"EnchantWeapon", "enchant/onEnchantWeapon", false, EnchantWeapon, "item gold"},
+    {"DisassembleWeapon", "enchant/onDisassembleWeapon", false, DisassembleWeapon, "gem"},
 };
 
 struct EveryPath : PathsE2E, ::testing::WithParamInterface<PathCase> {};
@@ -704,6 +731,13 @@ TEST_P(EveryPath, AnsweredAsTheClientReadsItAndAgreesWithTheServer) {
   if (!c.quiet) {
     EXPECT_GT(results, 0) << "no result callback";
   }
+  // The reply carries the keys the client reads.
+  auto reply = replies.find(c.path);
+  ASSERT_NE(reply, replies.end()) << "no successful reply";
+  const Json data = reply->second.empty() ? Json::object() : Json::parse(reply->second, nullptr, false);
+  ASSERT_TRUE(data.is_object()) << reply->second;
+  std::istringstream keys(c.keys);
+  for (std::string key; keys >> key;) EXPECT_TRUE(data.contains(key)) << key << " missing from " << reply->second;
   EXPECT_EQ(Box(), nullptr) << BoxText();
   ExpectAgreesWithServer();
   ExpectNoWarnings();
