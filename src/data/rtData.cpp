@@ -3,13 +3,11 @@
 #include "data/rtDataException.h"
 
 void rtData::AppendLinkname(std::string_view name, rtDataLink* link) {
-  if (FindLink(name)) return;
+  rtDataLink** end = &m_firstLink;
+  for (; *end; end = &(*end)->m_nextLink)
+    if ((*end)->m_strLinkname == name) return;
   link->m_nextLink = nullptr;
-  if (m_lastLink)
-    m_lastLink->m_nextLink = link;
-  else
-    m_firstLink = link;
-  m_lastLink = link;
+  *end = link;
 }
 
 const rtDataLink* rtData::FindLink(std::string_view name) const {

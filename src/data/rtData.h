@@ -7,6 +7,7 @@
 //   rtDataLinkList<rtDataWeaponEnchant> listWeaponEnchant{this, "listWeaponEnchant"};
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/rtDataArena.h"
 #include "data/rtDataEncodeDecode.h"
 #include "data/rtDataEnum.h"
 #include "data/rtDataEnumInfo.h"
@@ -136,10 +138,13 @@ class rtDataLink {
   virtual int16_t GetCount() const = 0;
   // One-to-many (a list) or one-to-one.
   virtual bool IsList() const = 0;
-  // Room for n more targets (the store knows a record's anchor count).
-  virtual void Reserve(int32_t) {}
   // The number of targets without the 16-bit limit of GetCount.
   virtual size_t Size() const = 0;
+  // Whether the link takes this row as a target (its class is the link's class or derived from it).
+  virtual bool Accepts(const rtData* target) const = 0;
+  // Appends targets that the link accepts, in order, as AppendLinkData would one by one; a list keeps them
+  // in the store's memory.
+  virtual void AppendAccepted(const rtData* const* targets, size_t n, rtDataArena& arena) = 0;
 
   rtData* m_ownerData;
   std::string_view m_strLinkname;
@@ -198,10 +203,22 @@ class rtData {
 
  private:
   friend class rtDataMethod;
+  friend struct rtDataRowDelete;
   rtDataLink* m_firstLink = nullptr;
-  rtDataLink* m_lastLink = nullptr;
   const void* m_pTableMap = nullptr;  // the store's table map that holds the row
+  bool m_bInArena = false;            // made in the store's memory: only the destructor runs
 };
+
+// Ends a row the store owns: a row in the store's memory is destroyed in place, any other is deleted.
+struct rtDataRowDelete {
+  void operator()(rtData* row) const {
+    if (row->m_bInArena)
+      row->~rtData();
+    else
+      delete row;
+  }
+};
+using rtDataRowPtr = std::unique_ptr<rtData, rtDataRowDelete>;
 
 inline rtDataLink::rtDataLink(rtData* owner, const char* name) : m_ownerData(owner), m_strLinkname(name) {
   owner->AppendLinkname(m_strLinkname, this);
@@ -224,6 +241,10 @@ class rtDataLinkOne final : public rtDataLink {
   int16_t GetCount() const override { return m_linkData ? 1 : 0; }
   bool IsList() const override { return false; }
   size_t Size() const override { return m_linkData ? 1 : 0; }
+  bool Accepts(const rtData* target) const override { return dynamic_cast<const T*>(target) != nullptr; }
+  void AppendAccepted(const rtData* const* targets, size_t n, rtDataArena&) override {
+    if (n && !m_linkData) m_linkData = static_cast<const T*>(targets[0]);
+  }
 
   const T* GetData() const { return m_linkData; }
   int32_t GetDataIndex() const { return m_linkData ? m_linkData->Index : 0; }
@@ -233,6 +254,9 @@ class rtDataLinkOne final : public rtDataLink {
 };
 
 // A link to rows of class T (or derived), in file order; a row may appear more than once.
+//
+// Targets given by the store live in the store's memory; the std::vector that ToList hands out is made on
+// its first call and from then on holds the targets itself.
 template <class T>
 class rtDataLinkList final : public rtDataLink {
  public:
@@ -241,29 +265,67 @@ class rtDataLinkList final : public rtDataLink {
   rtDataEnum::Error AppendLinkData(int32_t, const rtData* target) override {
     const T* t = dynamic_cast<const T*>(target);
     if (!t) return rtDataEnum::Error::InputDataIsNull;
-    m_listLinks.push_back(t);
+    OwnList().push_back(t);
+    Follow();
     return rtDataEnum::Error::Success;
   }
   const rtData* GetLinkData(int32_t offset) const override {
-    if (offset < 0 || static_cast<size_t>(offset) >= m_listLinks.size()) return nullptr;
-    return m_listLinks[static_cast<size_t>(offset)];
+    if (offset < 0 || static_cast<uint32_t>(offset) >= m_count) return nullptr;
+    return m_data[offset];
   }
-  int16_t GetCount() const override { return static_cast<int16_t>(m_listLinks.size()); }
+  int16_t GetCount() const override { return static_cast<int16_t>(m_count); }
   bool IsList() const override { return true; }
-  void Reserve(int32_t n) override {
-    if (n > 0) m_listLinks.reserve(m_listLinks.size() + static_cast<size_t>(n));
+  size_t Size() const override { return m_count; }
+  bool Accepts(const rtData* target) const override { return dynamic_cast<const T*>(target) != nullptr; }
+  void AppendAccepted(const rtData* const* targets, size_t n, rtDataArena& arena) override {
+    if (n == 0) return;
+    if (m_list) {
+      for (size_t i = 0; i < n; ++i) m_list->push_back(static_cast<const T*>(targets[i]));
+      Follow();
+      return;
+    }
+    const size_t need = m_count + n;
+    if (need > m_capacity) {
+      if (m_data && arena.Extend(m_data + m_capacity, (need - m_capacity) * sizeof(const T*))) {
+        m_capacity = static_cast<uint32_t>(need);
+      } else {
+        const size_t cap = m_count ? std::max(need, size_t(m_count) * 2) : need;
+        auto** data = arena.AllocateArray<const T*>(cap);
+        for (uint32_t i = 0; i < m_count; ++i) data[i] = m_data[i];
+        m_data = data;
+        m_capacity = static_cast<uint32_t>(cap);
+      }
+    }
+    for (size_t i = 0; i < n; ++i) m_data[m_count + i] = static_cast<const T*>(targets[i]);
+    m_count = static_cast<uint32_t>(need);
   }
-  size_t Size() const override { return m_listLinks.size(); }
 
   // The link's own list of targets in file order (empty when it has none).
-  const std::vector<const T*>& ToList() const { return m_listLinks; }
-  const T* GetFirst() const { return m_listLinks.empty() ? nullptr : m_listLinks.front(); }
+  const std::vector<const T*>& ToList() const { return OwnList(); }
+  const T* GetFirst() const { return m_count ? m_data[0] : nullptr; }
   // Range-for over the targets.
-  auto begin() const { return m_listLinks.begin(); }
-  auto end() const { return m_listLinks.end(); }
+  const T* const* begin() const { return m_data; }
+  const T* const* end() const { return m_data + m_count; }
 
  private:
-  std::vector<const T*> m_listLinks;
+  std::vector<const T*>& OwnList() const {
+    if (!m_list) {
+      m_list = std::make_unique<std::vector<const T*>>(m_data, m_data + m_count);
+      Follow();
+    }
+    return *m_list;
+  }
+  // The targets are the list's from now on.
+  void Follow() const {
+    m_data = m_list->data();
+    m_count = static_cast<uint32_t>(m_list->size());
+    m_capacity = m_count;
+  }
+
+  mutable const T** m_data = nullptr;
+  mutable uint32_t m_count = 0;
+  mutable uint32_t m_capacity = 0;
+  mutable std::unique_ptr<std::vector<const T*>> m_list;
 };
 
 // Marks a row class with its table; offered, nothing reads it.
@@ -282,6 +344,9 @@ class rtDataAttribute {
   Class(rtDataEnum::TABLE table, int32_t index) : Base(table, index) {}                     \
   static std::unique_ptr<rtData> Alloc(rtDataEnum::TABLE table, int32_t index) {            \
     return std::make_unique<Class>(table, index);                                           \
+  }                                                                                         \
+  static rtData* Construct(void* at, rtDataEnum::TABLE table, int32_t index) {              \
+    return ::new (at) Class(table, index);                                                  \
   }                                                                                         \
   bool EncodeDecode(ENCODEDECODE direction, rtDataEncodeDecode& coder) override {          \
     rtDataCoderVisitor v{direction, coder};                                                 \

@@ -2,6 +2,7 @@
 // map. Rows are never removed one by one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -128,6 +129,20 @@ class rtDataKeyMap {
     m_slots.clear();
     m_count = 0;
     m_mask = 0;
+  }
+
+  // Building in bulk: the slot array itself. Keys are placed by walking from their home slot; the caller
+  // counts the slots it fills.
+  size_t Capacity() const { return m_slots.size(); }
+  size_t Home(uint64_t key) const { return rtDataDetail::Mix64(key) & m_mask; }
+  size_t Next(size_t i) const { return (i + 1) & m_mask; }
+  Slot* Slots() { return m_slots.data(); }
+  void AddCount(size_t n) { m_count += n; }
+  // Empties the map (keeping its room) and sets the given keys again.
+  void Rebuild(const std::vector<Slot>& keep) {
+    std::fill(m_slots.begin(), m_slots.end(), Slot{0, nullptr});
+    m_count = 0;
+    for (const Slot& s : keep) Fill(Probe(s.key), s.key, s.row);
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 #include "data/CryptoAES.h"
 #include "data/fileData.h"
@@ -11,43 +12,51 @@ namespace {
 
 using TABLE = rtDataEnum::TABLE;
 
-const struct {
+// The row classes by table; a class's own allocator also says how to make its rows in place.
+struct RowClass {
   TABLE table;
   rtDataAlloc alloc;
-} kAllocators[] = {
-    {TABLE::LanguageEnglish, &rtDataLanguageEnglish::Alloc},
-    {TABLE::LanguageKorean, &rtDataLanguageKorean::Alloc},
-    {TABLE::KeyValue, &rtDataKeyValue::Alloc},
-    {TABLE::Stage, &rtDataStage::Alloc},
-    {TABLE::MonsterGroup, &rtDataMonsterGroup::Alloc},
-    {TABLE::Thema, &rtDataThema::Alloc},
-    {TABLE::Buff, &rtDataBuff::Alloc},
-    {TABLE::AutoWeaponSlot, &rtDataAutoWeaponSlot::Alloc},
-    {TABLE::AutoWeaponSlotAbility, &rtDataAutoWeaponSlotAbility::Alloc},
-    {TABLE::Skill, &rtDataSkill::Alloc},
-    {TABLE::SkillLevel, &rtDataSkillLevel::Alloc},
-    {TABLE::Gacha, &rtDataGacha::Alloc},
-    {TABLE::QuestList, &rtDataQuestList::Alloc},
-    {TABLE::SpecialContents, &rtDataSpecialContents::Alloc},
-    {TABLE::StageClearReward, &rtDataStageClearReward::Alloc},
-    {TABLE::Rebirth, &rtDataRebirth::Alloc},
-    {TABLE::Item, &rtDataItem::Alloc},
-    {TABLE::Goods, &rtDataGoods::Alloc},
-    {TABLE::Weapon, &rtDataWeapon::Alloc},
-    {TABLE::SpaceShip, &rtDataSpaceShip::Alloc},
-    {TABLE::Character, &rtDataCharacter::Alloc},
-    {TABLE::RandomBox, &rtDataRandomBox::Alloc},
-    {TABLE::Artifact, &rtDataArtifact::Alloc},
-    {TABLE::Unit, &rtDataUnit::Alloc},
-    {TABLE::Monster, &rtDataMonster::Alloc},
-    {TABLE::Player, &rtDataPlayer::Alloc},
-    {TABLE::SpecialItem, &rtDataSpecialItem::Alloc},
-    {TABLE::Enchant, &rtDataEnchant::Alloc},
-    {TABLE::CharacterEnchant, &rtDataCharacterEnchant::Alloc},
-    {TABLE::SpaceShipEnchant, &rtDataSpaceShipEnchant::Alloc},
-    {TABLE::WeaponEnchant, &rtDataWeaponEnchant::Alloc},
-    {TABLE::Quest, &rtDataQuest::Alloc},
+  rtData* (*construct)(void*, TABLE, int32_t);
+  uint32_t size;
+  uint32_t align;
 };
+
+#define RTDATA_CLASS(Table, Class) {TABLE::Table, &Class::Alloc, &Class::Construct, sizeof(Class), alignof(Class)}
+const RowClass kAllocators[] = {
+    RTDATA_CLASS(LanguageEnglish, rtDataLanguageEnglish),
+    RTDATA_CLASS(LanguageKorean, rtDataLanguageKorean),
+    RTDATA_CLASS(KeyValue, rtDataKeyValue),
+    RTDATA_CLASS(Stage, rtDataStage),
+    RTDATA_CLASS(MonsterGroup, rtDataMonsterGroup),
+    RTDATA_CLASS(Thema, rtDataThema),
+    RTDATA_CLASS(Buff, rtDataBuff),
+    RTDATA_CLASS(AutoWeaponSlot, rtDataAutoWeaponSlot),
+    RTDATA_CLASS(AutoWeaponSlotAbility, rtDataAutoWeaponSlotAbility),
+    RTDATA_CLASS(Skill, rtDataSkill),
+    RTDATA_CLASS(SkillLevel, rtDataSkillLevel),
+    RTDATA_CLASS(Gacha, rtDataGacha),
+    RTDATA_CLASS(QuestList, rtDataQuestList),
+    RTDATA_CLASS(SpecialContents, rtDataSpecialContents),
+    RTDATA_CLASS(StageClearReward, rtDataStageClearReward),
+    RTDATA_CLASS(Rebirth, rtDataRebirth),
+    RTDATA_CLASS(Item, rtDataItem),
+    RTDATA_CLASS(Goods, rtDataGoods),
+    RTDATA_CLASS(Weapon, rtDataWeapon),
+    RTDATA_CLASS(SpaceShip, rtDataSpaceShip),
+    RTDATA_CLASS(Character, rtDataCharacter),
+    RTDATA_CLASS(RandomBox, rtDataRandomBox),
+    RTDATA_CLASS(Artifact, rtDataArtifact),
+    RTDATA_CLASS(Unit, rtDataUnit),
+    RTDATA_CLASS(Monster, rtDataMonster),
+    RTDATA_CLASS(Player, rtDataPlayer),
+    RTDATA_CLASS(SpecialItem, rtDataSpecialItem),
+    RTDATA_CLASS(Enchant, rtDataEnchant),
+    RTDATA_CLASS(CharacterEnchant, rtDataCharacterEnchant),
+    RTDATA_CLASS(SpaceShipEnchant, rtDataSpaceShipEnchant),
+    RTDATA_CLASS(WeaponEnchant, rtDataWeaponEnchant),
+    RTDATA_CLASS(Quest, rtDataQuest),
+};
+#undef RTDATA_CLASS
 
 std::string Where(TABLE table, int32_t index) {
   return "table(" + rtDataEnum::TableName(table) + "), index(" + std::to_string(index) + ")";
@@ -87,6 +96,7 @@ bool rtDataMethod::UnInit() {
   ClearAllData();
   m_dicAlloc.clear();
   m_lastSlot = nullptr;
+  m_bKeysMeet = false;
   return true;
 }
 
@@ -94,9 +104,20 @@ void rtDataMethod::AddAlloc(TABLE table, rtDataAlloc allocator) {
   int32_t id = static_cast<int32_t>(table);
   if (m_dicAlloc.count(id)) return;
   TableSlot slot;
+  slot.id = id;
   slot.alloc = allocator;
+  for (const RowClass& c : kAllocators) {
+    if (c.alloc != allocator) continue;
+    slot.construct = c.construct;
+    slot.size = c.size;
+    slot.align = c.align;
+    break;
+  }
   slot.group = rtDataEnum::GroupOf(table);
   m_dicAlloc.emplace(id, slot);
+  // A table id that is also the group id of a table makes table keys that group keys can equal.
+  for (const auto& [other, s] : m_dicAlloc)
+    if (s.group != rtDataEnum::GROUP::None && m_dicAlloc.count(static_cast<int32_t>(s.group))) m_bKeysMeet = true;
   m_lastSlot = nullptr;
 }
 
@@ -108,6 +129,25 @@ void rtDataMethod::DropTableCache() {
   m_lastSlot = nullptr;
 }
 
+rtDataRowPtr rtDataMethod::MakeRow(TableSlot& slot, TABLE table, int32_t index) {
+  if (slot.construct) {
+    rtData* r = slot.construct(m_arena.Allocate(slot.size, slot.align), table, index);
+    r->m_bInArena = true;
+    r->m_pTableMap = slot.table;
+    return rtDataRowPtr(r);
+  }
+  rtDataRowPtr r(slot.alloc(table, index).release());
+  if (r) r->m_pTableMap = slot.table;
+  return r;
+}
+
+// One key map answers both questions: the index is taken when the table key holds a row of this table's
+// current map (rows of an applied language table stay under their keys), or the group key holds any row.
+bool rtDataMethod::IsTaken(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey) const {
+  const rtData* inTable = m_dicProto.Find(tableKey);
+  return (inTable && inTable->m_pTableMap == slot.table) || (slot.groupMap && m_dicProto.Find(groupKey));
+}
+
 rtData* rtDataMethod::Alloc(TABLE table, int32_t index, rtDataEnum::Error& errorData) {
   errorData = rtDataEnum::Error::Success;
   TableSlot* slot = SlotFor(table);
@@ -115,26 +155,22 @@ rtData* rtDataMethod::Alloc(TABLE table, int32_t index, rtDataEnum::Error& error
     errorData = rtDataEnum::Error::TableNotFound;
     return nullptr;
   }
-  // One key map answers both questions: the index is taken when the table key holds a row of this table's
-  // current map (rows of an applied language table stay under their keys), or the group key holds any row.
   const uint64_t tableKey = rtDataEnum::TableKey(table, index);
-  const rtData* inTable = m_dicProto.Find(tableKey);
-  if ((inTable && inTable->m_pTableMap == slot->table) ||
-      (slot->groupMap && m_dicProto.Find(rtDataEnum::GroupKey(slot->group, index)))) {
+  const uint64_t groupKey = rtDataEnum::GroupKey(slot->group, index);
+  if (IsTaken(*slot, tableKey, groupKey)) {
     errorData = rtDataEnum::Error::DuplicatedIndex;
     return nullptr;
   }
-  std::unique_ptr<rtData> row = slot->alloc(table, index);
+  rtDataRowPtr row = MakeRow(*slot, table, index);
   if (!row) {
     errorData = rtDataEnum::Error::AllocateDataFailed;
     return nullptr;
   }
   rtData* r = row.get();
-  r->m_pTableMap = slot->table;
   slot->table->Add(index, r);
   if (slot->groupMap) {
     slot->groupMap->Add(index, r);
-    m_dicProto.Set(rtDataEnum::GroupKey(slot->group, index), r);
+    m_dicProto.Set(groupKey, r);
   }
   m_dicProto.Set(tableKey, r);
   m_rows.push_back(std::move(row));
@@ -169,6 +205,35 @@ bool rtDataMethod::DecryptData(std::span<const uint8_t> bytes, rtDataBytes& plai
   return true;
 }
 
+// What one load keeps between its sections: the tables it added rows to and, for resolving links, a view of
+// each table named by a link record.
+struct rtDataMethod::TableView {
+  int32_t table = 0;
+  const TableSlot* slot = nullptr;  // null for a table id without an allocator
+  // This load's rows of the table by index - first, when their indexes are close enough together.
+  int32_t first = 0;
+  uint32_t span = 0;
+  const rtData** rows = nullptr;
+};
+
+struct rtDataMethod::LoadState {
+  struct Touched {
+    TableSlot* slot;
+    size_t before;  // rows in the table map before this load
+  };
+  std::vector<Touched> touched;
+  std::vector<TableView> views;
+  std::vector<const rtData*> dense;
+  // Whether a link of a given class takes the rows of a given table (tables of one row class only).
+  struct Take {
+    const std::type_info* link;
+    int32_t table;
+    bool takes;
+  };
+  std::vector<Take> takes;
+  size_t lastTake = 0;
+};
+
 bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool isLanguage) {
   if (!isLanguage && m_isLoaded) return true;
   rtDataBytes plain;
@@ -183,8 +248,10 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
     if (header.m_biVersion != fileDataHeader::kVersion)
       throw rtDataException("file version mismatched!! : file(" + std::to_string(header.m_biVersion) +
                             ") : engine(" + std::to_string(fileDataHeader::kVersion) + ")");
-    LoadBody(coder);
-    LoadLinks(coder);
+    LoadState state;
+    ++m_loadSerial;
+    LoadBody(coder, state);
+    LoadLinks(coder, state);
     fileDataFooter footer;
     footer.EncodeDecode(ENCODEDECODE::Decode, coder);
   }
@@ -193,13 +260,14 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
   return true;
 }
 
-// Rows are decoded in batches: a batch's keys then enter the key map in file order, with the next keys
-// already on their way into the cache. A duplicate index fails at its own record, as if checked there: the
-// rows before it stay in the store, the rows after it in the batch are dropped, and an error raised while
-// decoding a later record of the batch gives way to the duplicate.
+// The rows of a body enter the maps together once they are decoded. A duplicate index fails at its own
+// record, as if checked there: the rows before it stay in the store and the rows after it are dropped; an
+// error raised while decoding a record gives way to a duplicate before it or at it.
 namespace {
-constexpr size_t kBatch = 64;
-constexpr size_t kAhead = 8;
+// From this many keys on, the key map is filled slot range by slot range instead of in file order.
+constexpr size_t kBulkKeys = 4096;
+// 2^kRangeBits slots per range: the range's part of the key map stays in the cache while its keys are placed.
+constexpr int kRangeBits = 9;
 }  // namespace
 
 rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
@@ -223,25 +291,21 @@ rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
   return slot;
 }
 
-void rtDataMethod::FlushBatch(std::vector<PendingRow>& batch) {
-  m_dicProto.Reserve(m_dicProto.size() + 2 * batch.size());
-  for (size_t j = 0; j < batch.size() && j < kAhead; ++j) {
-    m_dicProto.Prefetch(batch[j].tableKey);
-    if (batch[j].slot->groupMap) m_dicProto.Prefetch(batch[j].groupKey);
-  }
-  for (size_t j = 0; j < batch.size(); ++j) {
-    if (j + kAhead < batch.size()) {
-      m_dicProto.Prefetch(batch[j + kAhead].tableKey);
-      if (batch[j + kAhead].slot->groupMap) m_dicProto.Prefetch(batch[j + kAhead].groupKey);
-    }
-    PendingRow& p = batch[j];
+void rtDataMethod::CommitRows(std::vector<PendingRow>& pending) {
+  size_t keys = 0;
+  for (const PendingRow& p : pending) keys += p.slot->groupMap ? 2 : 1;
+  m_dicProto.Reserve(m_dicProto.size() + keys);
+  if (keys < kBulkKeys || m_bKeysMeet || !CommitBulk(pending, keys)) CommitInOrder(pending);
+  pending.clear();
+}
+
+void rtDataMethod::CommitInOrder(std::vector<PendingRow>& pending) {
+  for (PendingRow& p : pending) {
     rtData* r = p.row.get();
-    const rtData* inTable = m_dicProto.Find(p.tableKey);
-    if ((inTable && inTable->m_pTableMap == p.slot->table) ||
-        (p.slot->groupMap && m_dicProto.Find(p.groupKey))) {
+    if (IsTaken(*p.slot, p.tableKey, p.groupKey)) {
       TABLE table = r->Table;
       int32_t index = r->Index;
-      batch.clear();
+      pending.clear();
       throw rtDataException("인덱스가 이미 존재합니다.: " + Where(table, index));
     }
     p.slot->table->Add(r->Index, r);
@@ -252,71 +316,250 @@ void rtDataMethod::FlushBatch(std::vector<PendingRow>& batch) {
     m_dicProto.Set(p.tableKey, r);
     m_rows.push_back(std::move(p.row));
   }
-  batch.clear();
 }
 
-void rtDataMethod::LoadBody(rtDataEncodeDecode& coder) {
+// The keys are sorted by the range of slots where they belong and placed range by range. When any key
+// is taken (or given twice), the map is put back as it was and false returned: CommitInOrder then finds
+// the first duplicate in file order.
+bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
+  using Entry = rtDataKeyMap::Slot;
+  const size_t cap = m_dicProto.Capacity();
+  const int shift = kRangeBits;
+  std::vector<uint32_t> start((cap >> shift) + 2, 0);
+  for (const PendingRow& p : pending) {
+    ++start[(m_dicProto.Home(p.tableKey) >> shift) + 1];
+    if (p.slot->groupMap) ++start[(m_dicProto.Home(p.groupKey) >> shift) + 1];
+  }
+  for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+  std::unique_ptr<Entry[]> sorted(new Entry[keys]);
+  for (const PendingRow& p : pending) {
+    sorted[start[m_dicProto.Home(p.tableKey) >> shift]++] = {p.tableKey, p.row.get()};
+    if (p.slot->groupMap) sorted[start[m_dicProto.Home(p.groupKey) >> shift]++] = {p.groupKey, p.row.get()};
+  }
+
+  rtDataKeyMap::Slot* slots = m_dicProto.Slots();
+  std::vector<uint64_t> mine((cap + 63) / 64, 0);  // slots set by this commit
+  auto isMine = [&](size_t i) { return (mine[i >> 6] >> (i & 63)) & 1; };
+  std::vector<std::pair<size_t, rtDataKeyMap::Slot>> replaced;  // rows of an applied language
+  size_t filled = 0;
+  bool clash = false;
+  // The ranges are visited in ascending order: the one after next is fetched while this one is filled.
+  size_t fetched = 0;
+  for (size_t k = 0; k < keys; ++k) {
+    const Entry& e = sorted[k];
+    const size_t home = m_dicProto.Home(e.key);
+    const size_t ahead = std::min(cap, ((home >> shift) + 2) << shift);
+    if (fetched < ahead) {
+      __builtin_prefetch(slots + fetched);
+      fetched += 64 / sizeof(rtDataKeyMap::Slot);
+    }
+    size_t i = home;
+    while (slots[i].row && slots[i].key != e.key) i = m_dicProto.Next(i);
+    if (slots[i].row) {
+      // Taken: by this commit, or under a group key, or by a row of the same table map. A pending row's
+      // table map is its table's, and its group key is the one whose high half is its group.
+      const bool groupKey = (e.key >> 32) == static_cast<uint64_t>(rtDataEnum::GroupOf(e.row->Table)) &&
+                            rtDataEnum::GroupOf(e.row->Table) != rtDataEnum::GROUP::None;
+      if (isMine(i) || groupKey || slots[i].row->m_pTableMap == e.row->m_pTableMap) {
+        clash = true;
+        break;
+      }
+      replaced.push_back({i, slots[i]});
+    } else {
+      ++filled;
+    }
+    slots[i] = e;
+    mine[i >> 6] |= uint64_t(1) << (i & 63);
+  }
+  m_dicProto.AddCount(filled);
+  if (clash) {
+    for (const auto& [i, old] : replaced) {
+      slots[i] = old;
+      mine[i >> 6] &= ~(uint64_t(1) << (i & 63));
+    }
+    std::vector<rtDataKeyMap::Slot> keep;
+    keep.reserve(m_dicProto.size());
+    for (size_t i = 0; i < cap; ++i)
+      if (slots[i].row && !isMine(i)) keep.push_back(slots[i]);
+    m_dicProto.Rebuild(keep);
+    return false;
+  }
+  for (PendingRow& p : pending) {
+    const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(p.tableKey));
+    rtData* r = p.row.get();
+    p.slot->table->Add(index, r);
+    if (p.slot->groupMap) p.slot->groupMap->Add(index, r);
+    m_rows.push_back(std::move(p.row));
+  }
+  return true;
+}
+
+void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
   fileDataBody body(BODYTYPE::Body);
   body.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (body.m_eData != BODYTYPE::Body) throw rtDataException("body not exist!!");
+  std::vector<PendingRow> pending;
   if (body.m_nCount > 0) {
     // Every record takes at least 8 bytes: a count beyond that cannot be honest.
     size_t most = static_cast<size_t>(coder.m_dataDecoder.Remaining()) / 8;
     size_t n = std::min(static_cast<size_t>(body.m_nCount), most);
     m_rows.reserve(m_rows.size() + n);
-    m_dicProto.Reserve(m_dicProto.size() + 2 * n);
+    pending.reserve(n);
   }
-  std::vector<PendingRow> batch;
-  batch.reserve(kBatch);
   fileDataProto proto;
   for (int32_t i = 0; i < body.m_nCount; ++i) {
     proto.EncodeDecode(ENCODEDECODE::Decode, coder);
     TableSlot* slot = SlotFor(proto.m_eTable);
     if (!slot) {
-      FlushBatch(batch);
+      CommitRows(pending);
       throw rtDataException("Table Not Found: " + Where(proto.m_eTable, proto.m_nIndex));
     }
-    std::unique_ptr<rtData> row = slot->alloc(proto.m_eTable, proto.m_nIndex);
+    if (slot->loadMark != m_loadSerial) {
+      slot->loadMark = m_loadSerial;
+      state.touched.push_back({slot, slot->table->size()});
+    }
+    rtDataRowPtr row = MakeRow(*slot, proto.m_eTable, proto.m_nIndex);
     if (!row) {
-      FlushBatch(batch);
+      CommitRows(pending);
       throw rtDataException("data alloc failed : " + Where(proto.m_eTable, proto.m_nIndex));
     }
-    row->m_pTableMap = slot->table;
+    const uint64_t tableKey = rtDataEnum::TableKey(proto.m_eTable, proto.m_nIndex);
+    const uint64_t groupKey = rtDataEnum::GroupKey(slot->group, proto.m_nIndex);
     rtData* r = row.get();
-    batch.push_back({std::move(row), slot, rtDataEnum::TableKey(proto.m_eTable, proto.m_nIndex),
-                     rtDataEnum::GroupKey(slot->group, proto.m_nIndex)});
+    pending.push_back({std::move(row), slot, tableKey, groupKey});
     try {
       r->EncodeDecode(ENCODEDECODE::Decode, coder);
     } catch (...) {
-      batch.back().row.reset();
-      batch.pop_back();
-      FlushBatch(batch);
+      pending.pop_back();
+      CommitRows(pending);
       // The record's own index may be the duplicate: that failure comes first.
-      const rtData* inTable = m_dicProto.Find(rtDataEnum::TableKey(proto.m_eTable, proto.m_nIndex));
-      if ((inTable && inTable->m_pTableMap == slot->table) ||
-          (slot->groupMap && m_dicProto.Find(rtDataEnum::GroupKey(slot->group, proto.m_nIndex))))
+      if (IsTaken(*slot, tableKey, groupKey))
         throw rtDataException("인덱스가 이미 존재합니다.: " + Where(proto.m_eTable, proto.m_nIndex));
       throw;
     }
-    if (batch.size() == kBatch) FlushBatch(batch);
   }
-  FlushBatch(batch);
+  CommitRows(pending);
+  BuildViews(state);
 }
 
-void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder) {
+// Tables whose new rows have indexes close together get a direct index -> row array for the links.
+void rtDataMethod::BuildViews(LoadState& state) {
+  struct Range {
+    const LoadState::Touched* touched;
+    int32_t first;
+    uint32_t span;
+    size_t at;
+  };
+  std::vector<Range> ranges;
+  size_t total = 0;
+  for (const LoadState::Touched& t : state.touched) {
+    const rtDataIndexMap& map = *t.slot->table;
+    // A table id that is also a group id shares its keys with the group: leave it to the key map.
+    if (map.size() <= t.before || m_dicGroup.count(t.slot->id)) continue;
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (const auto* e = map.begin() + t.before; e != map.end(); ++e) {
+      lo = std::min(lo, e->index);
+      hi = std::max(hi, e->index);
+    }
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+    const size_t count = map.size() - t.before;
+    if (span > 4 * static_cast<uint64_t>(count) + 64) continue;
+    ranges.push_back({&t, lo, static_cast<uint32_t>(span), total});
+    total += span;
+  }
+  state.dense.assign(total, nullptr);
+  for (const Range& r : ranges) {
+    const rtDataIndexMap& map = *r.touched->slot->table;
+    const rtData** rows = state.dense.data() + r.at;
+    for (const auto* e = map.begin() + r.touched->before; e != map.end(); ++e)
+      rows[static_cast<uint32_t>(e->index) - static_cast<uint32_t>(r.first)] = e->row;
+    TableView v;
+    v.table = r.touched->slot->id;
+    v.slot = r.touched->slot;
+    v.first = r.first;
+    v.span = r.span;
+    v.rows = rows;
+    state.views.push_back(v);
+  }
+}
+
+rtDataMethod::TableView& rtDataMethod::ViewOf(LoadState& state, int32_t table, size_t& last) {
+  if (last < state.views.size() && state.views[last].table == table) return state.views[last];
+  for (size_t i = 0; i < state.views.size(); ++i) {
+    if (state.views[i].table != table) continue;
+    last = i;
+    return state.views[i];
+  }
+  TableView v;
+  v.table = table;
+  auto it = m_dicAlloc.find(table);
+  if (it != m_dicAlloc.end()) v.slot = &it->second;
+  // A damaged file may name any number of table ids: the list stays short, the rest are looked up anew.
+  constexpr size_t kMostViews = 256;
+  if (state.views.size() == kMostViews) state.views.pop_back();
+  state.views.push_back(v);
+  last = state.views.size() - 1;
+  return state.views.back();
+}
+
+// The row GetData(table, index) gives; `ofTable` tells whether it is known to be one of the table's rows.
+const rtData* rtDataMethod::Resolve(const TableView& view, TABLE table, int32_t index, bool& ofTable) const {
+  const uint32_t off = static_cast<uint32_t>(index) - static_cast<uint32_t>(view.first);
+  ofTable = off < view.span && view.rows[off];
+  if (ofTable) return view.rows[off];
+  return GetData(table, index);
+}
+
+// A link of one class gives the same answer for every row of one class: tables whose rows are all of their
+// row class are asked once per link class.
+bool rtDataMethod::TakesTarget(LoadState& state, const rtDataLink& link, const TableSlot* slot, int32_t table,
+                               const rtData* target, bool ofTable) {
+  if (!slot || !slot->construct || (!ofTable && target->Table != static_cast<TABLE>(table)))
+    return link.Accepts(target);
+  const std::type_info& type = typeid(link);
+  if (state.lastTake < state.takes.size()) {
+    const LoadState::Take& t = state.takes[state.lastTake];
+    if (t.table == table && *t.link == type) return t.takes;
+  }
+  for (size_t i = 0; i < state.takes.size(); ++i) {
+    const LoadState::Take& t = state.takes[i];
+    if (t.table != table || *t.link != type) continue;
+    state.lastTake = i;
+    return t.takes;
+  }
+  const bool takes = link.Accepts(target);
+  state.takes.push_back({&type, table, takes});
+  state.lastTake = state.takes.size() - 1;
+  return takes;
+}
+
+// Link records are read in batches and their rows looked up, then applied in file order.
+void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadState& state) {
   fileDataBody links(BODYTYPE::Link);
   links.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (links.m_eData != BODYTYPE::Link) throw rtDataException("link not exist!!");
-  // Records are read in batches, then applied in file order with the rows they name already prefetched.
   struct Record {
     fileDataLinkShip ship;
+    const rtData* owner = nullptr;
     size_t firstAnchor = 0;
   };
-  std::vector<Record> records(kBatch);
+  struct Target {
+    const rtData* row;
+    const TableSlot* slot;
+    int32_t table;
+    bool ofTable;
+  };
+  constexpr size_t kLinkBatch = 64;
+  std::vector<Record> records(kLinkBatch);
   std::vector<fileDataLinkAnchor> anchors;
+  std::vector<Target> targets;
+  std::vector<const rtData*> accepted;
+  size_t lastOwner = 0, lastTarget = 0;
+
   for (int32_t done = 0; done < links.m_nCount;) {
-    size_t n = std::min<size_t>(kBatch, static_cast<size_t>(links.m_nCount - done));
+    const size_t n = std::min<size_t>(kLinkBatch, static_cast<size_t>(links.m_nCount - done));
     anchors.clear();
+    targets.clear();
     for (size_t j = 0; j < n; ++j) {
       Record& rec = records[j];
       rec.ship.EncodeDecode(ENCODEDECODE::Decode, coder);
@@ -325,42 +568,36 @@ void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder) {
         anchors.emplace_back();
         anchors.back().EncodeDecode(ENCODEDECODE::Decode, coder);
       }
+      bool ofTable = false;
+      const TableView& view = ViewOf(state, static_cast<int32_t>(rec.ship.m_eTable), lastOwner);
+      rec.owner = Resolve(view, rec.ship.m_eTable, rec.ship.m_nIndex, ofTable);
     }
-    // Two stages ahead: the key's slot, then the row it names (its links and class are read next).
-    auto ownerKey = [&](size_t j) { return rtDataEnum::TableKey(records[j].ship.m_eTable, records[j].ship.m_nIndex); };
-    auto anchorKey = [&](size_t k) { return rtDataEnum::TableKey(anchors[k].m_eTable, anchors[k].m_nIndex); };
-    auto prefetchRow = [&](uint64_t key) {
-      if (const rtData* r = m_dicProto.Find(key)) __builtin_prefetch(r);
-    };
-    for (size_t j = 0; j < n && j < 2 * kAhead; ++j) m_dicProto.Prefetch(ownerKey(j));
-    for (size_t k = 0; k < anchors.size() && k < 2 * kAhead; ++k) m_dicProto.Prefetch(anchorKey(k));
-    for (size_t j = 0; j < n && j < kAhead; ++j) prefetchRow(ownerKey(j));
-    for (size_t k = 0; k < anchors.size() && k < kAhead; ++k) prefetchRow(anchorKey(k));
+    for (const fileDataLinkAnchor& a : anchors) {
+      bool ofTable = false;
+      const TableView& view = ViewOf(state, static_cast<int32_t>(a.m_eTable), lastTarget);
+      const rtData* row = Resolve(view, a.m_eTable, a.m_nIndex, ofTable);
+      targets.push_back({row, view.slot, view.table, ofTable});
+    }
     for (size_t j = 0; j < n; ++j) {
-      if (j + 2 * kAhead < n) m_dicProto.Prefetch(ownerKey(j + 2 * kAhead));
-      if (j + kAhead < n) prefetchRow(ownerKey(j + kAhead));
-      const fileDataLinkShip& ship = records[j].ship;
-      rtData* owner = const_cast<rtData*>(GetData(ship.m_eTable, ship.m_nIndex));
-      if (!owner) throw rtDataException("link ship not exist !! : " + Where(ship.m_eTable, ship.m_nIndex));
-      // The record's name and owner are the same for every anchor: find the link once. The outcome per
-      // anchor is that of rtData::AppendLinkData.
-      rtDataLink* link = nullptr;
-      if (!ship.m_strLinkname.empty() && owner->HasLinks()) {
-        link = owner->FindLink(ship.m_strLinkname);
-        if (link) link->Reserve(ship.m_sCount);
-      }
-      size_t first = records[j].firstAnchor;
-      size_t end = j + 1 < n ? records[j + 1].firstAnchor : anchors.size();
+      const Record& rec = records[j];
+      const fileDataLinkShip& ship = rec.ship;
+      if (!rec.owner) throw rtDataException("link ship not exist !! : " + Where(ship.m_eTable, ship.m_nIndex));
+      // What rtData::AppendLinkData does for each anchor, with the record's link found once.
+      const size_t first = rec.firstAnchor;
+      const size_t end = j + 1 < n ? records[j + 1].firstAnchor : anchors.size();
+      if (first == end || ship.m_strLinkname.empty()) continue;
+      rtData* owner = const_cast<rtData*>(rec.owner);
+      if (!owner->HasLinks())
+        throw rtDataException("m_dicLink is null : " + rtDataEnum::TableName(owner->Table) + "," +
+                              ship.m_strLinkname);
+      rtDataLink* link = owner->FindLink(ship.m_strLinkname);
+      if (!link) continue;
+      accepted.clear();
       for (size_t k = first; k < end; ++k) {
-        if (k + 2 * kAhead < anchors.size()) m_dicProto.Prefetch(anchorKey(k + 2 * kAhead));
-        if (k + kAhead < anchors.size()) prefetchRow(anchorKey(k + kAhead));
-        const rtData* target = GetData(anchors[k].m_eTable, anchors[k].m_nIndex);
-        if (link) {
-          if (target) link->AppendLinkData(target->Index, target);
-        } else {
-          owner->AppendLinkData(ship.m_strLinkname, target);
-        }
+        const Target& t = targets[k];
+        if (t.row && TakesTarget(state, *link, t.slot, t.table, t.row, t.ofTable)) accepted.push_back(t.row);
       }
+      link->AppendAccepted(accepted.data(), accepted.size(), m_arena);
     }
     done += static_cast<int32_t>(n);
   }
@@ -389,6 +626,7 @@ void rtDataMethod::ClearAllData() {
   m_eCurrentLanguage = TABLE::None;
   m_dicKeyValueStore.clear();
   m_rows.clear();
+  m_arena.Release();
   m_retiredTables.clear();
   DropTableCache();
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/rtData.h"
+#include "data/rtDataArena.h"
 #include "data/rtDataEncodeDecode.h"
 #include "data/rtDataEnum.h"
 #include "data/rtDataIndexMap.h"
@@ -121,7 +122,7 @@ class rtDataMethod {
 
   bool IsLoaded() const { return m_isLoaded; }
   // Every row the store made, in the order it made them (file order within each load).
-  const std::vector<std::unique_ptr<rtData>>& AllRows() const { return m_rows; }
+  const std::vector<rtDataRowPtr>& AllRows() const { return m_rows; }
   // The number of texts of the applied language.
   size_t LanguageTextCount() const { return m_dicLanguageCurrent.size(); }
 
@@ -129,26 +130,45 @@ class rtDataMethod {
   bool m_isLoaded = false;
 
  private:
+  using RowConstruct = rtData* (*)(void* at, rtDataEnum::TABLE table, int32_t index);
   struct TableSlot {
+    int32_t id = 0;
     rtDataAlloc alloc = nullptr;
+    // Set when the allocator is a row class's own: rows are then made in the store's memory, and every row
+    // of the table is of that one class.
+    RowConstruct construct = nullptr;
+    uint32_t size = 0;
+    uint32_t align = 0;
     rtDataEnum::GROUP group = rtDataEnum::GROUP::None;
     rtDataIndexMap* table = nullptr;  // cached m_dicTable entry
     rtDataIndexMap* groupMap = nullptr;
+    uint32_t loadMark = 0;  // the load that last added rows to the table
   };
   struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   struct PendingRow {
-    std::unique_ptr<rtData> row;
+    rtDataRowPtr row;
     TableSlot* slot;
     uint64_t tableKey;
     uint64_t groupKey;
   };
+  struct LoadState;
+  struct TableView;
   TableSlot* SlotFor(rtDataEnum::TABLE table);
-  void FlushBatch(std::vector<PendingRow>& batch);
-  void LoadBody(rtDataEncodeDecode& coder);
-  void LoadLinks(rtDataEncodeDecode& coder);
+  rtDataRowPtr MakeRow(TableSlot& slot, rtDataEnum::TABLE table, int32_t index);
+  bool IsTaken(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey) const;
+  void CommitRows(std::vector<PendingRow>& pending);
+  void CommitInOrder(std::vector<PendingRow>& pending);
+  bool CommitBulk(std::vector<PendingRow>& pending, size_t keys);
+  void LoadBody(rtDataEncodeDecode& coder, LoadState& state);
+  void BuildViews(LoadState& state);
+  TableView& ViewOf(LoadState& state, int32_t table, size_t& last);
+  const rtData* Resolve(const TableView& view, rtDataEnum::TABLE table, int32_t index, bool& ofTable) const;
+  bool TakesTarget(LoadState& state, const rtDataLink& link, const TableSlot* slot, int32_t table,
+                   const rtData* target, bool ofTable);
+  void LoadLinks(rtDataEncodeDecode& coder, LoadState& state);
   void DropTableCache();
 
   std::unordered_map<int32_t, TableSlot> m_dicAlloc;
@@ -158,8 +178,11 @@ class rtDataMethod {
   std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> m_dicLanguageCurrent;
   rtDataEnum::TABLE m_eCurrentLanguage = rtDataEnum::TABLE::None;
   std::unordered_map<std::string, const rtDataKeyValue*, StringHash, std::equal_to<>> m_dicKeyValueStore;
-  std::vector<std::unique_ptr<rtData>> m_rows;
+  rtDataArena m_arena;  // rows and link targets; outlives m_rows
+  std::vector<rtDataRowPtr> m_rows;
   std::vector<std::unique_ptr<rtDataIndexMap>> m_retiredTables;
   TableSlot* m_lastSlot = nullptr;
   int32_t m_lastTable = 0;
+  uint32_t m_loadSerial = 0;
+  bool m_bKeysMeet = false;  // some table id is also a group id
 };
