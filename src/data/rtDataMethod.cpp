@@ -95,7 +95,7 @@ bool rtDataMethod::Init() {
 bool rtDataMethod::UnInit() {
   ClearAllData();
   m_dicAlloc.clear();
-  m_lastSlot = nullptr;
+  ForgetSlots();
   m_bKeysMeet = false;
   return true;
 }
@@ -118,7 +118,11 @@ void rtDataMethod::AddAlloc(TABLE table, rtDataAlloc allocator) {
   // A table id that is also the group id of a table makes table keys that group keys can equal.
   for (const auto& [other, s] : m_dicAlloc)
     if (s.group != rtDataEnum::GROUP::None && m_dicAlloc.count(static_cast<int32_t>(s.group))) m_bKeysMeet = true;
-  m_lastSlot = nullptr;
+  ForgetSlots();
+}
+
+void rtDataMethod::ForgetSlots() {
+  for (SlotCacheEntry& e : m_slotCache) e = {};
 }
 
 void rtDataMethod::DropTableCache() {
@@ -126,7 +130,7 @@ void rtDataMethod::DropTableCache() {
     slot.table = nullptr;
     slot.groupMap = nullptr;
   }
-  m_lastSlot = nullptr;
+  ForgetSlots();
 }
 
 rtDataRowPtr rtDataMethod::MakeRow(TableSlot& slot, TABLE table, int32_t index) {
@@ -272,7 +276,8 @@ constexpr int kRangeBits = 9;
 
 rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
   int32_t id = static_cast<int32_t>(table);
-  if (m_lastSlot && m_lastTable == id) return m_lastSlot;
+  SlotCacheEntry& cached = m_slotCache[(static_cast<uint32_t>(id) ^ (static_cast<uint32_t>(id) >> 16)) % kSlotCache];
+  if (cached.slot && cached.id == id) return cached.slot;
   auto it = m_dicAlloc.find(id);
   if (it == m_dicAlloc.end()) return nullptr;
   TableSlot* slot = &it->second;
@@ -286,8 +291,7 @@ rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
     if (!g) g = std::make_unique<rtDataIndexMap>();
     slot->groupMap = g.get();
   }
-  m_lastSlot = slot;
-  m_lastTable = id;
+  cached = {id, slot};
   return slot;
 }
 
@@ -533,15 +537,21 @@ bool rtDataMethod::TakesTarget(LoadState& state, const rtDataLink& link, const T
   return takes;
 }
 
-// Link records are read in batches and their rows looked up, then applied in file order.
+// Link records are read in batches and their rows looked up, then applied in file order. A record that
+// lies whole in the buffer is read in place; any other goes through the field coder, with its rules for
+// reads past the end.
 void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadState& state) {
   fileDataBody links(BODYTYPE::Link);
   links.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (links.m_eData != BODYTYPE::Link) throw rtDataException("link not exist!!");
   struct Record {
-    fileDataLinkShip ship;
-    const rtData* owner = nullptr;
-    size_t firstAnchor = 0;
+    TABLE table;
+    int32_t index;
+    std::string_view name;
+    std::string nameStore;  // the name when it is not read in place
+    const rtData* owner;
+    const TableSlot* ownerSlot;  // set when the owner is known to be of its table's one row class
+    size_t firstAnchor;
   };
   struct Target {
     const rtData* row;
@@ -549,48 +559,112 @@ void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadState& state) {
     int32_t table;
     bool ofTable;
   };
-  constexpr size_t kLinkBatch = 64;
+  // Where a row class keeps the link of a name: the same place in every row of the class.
+  struct LinkPlace {
+    const TableSlot* slot;
+    std::string name;
+    ptrdiff_t offset;  // kNoLinks: the class has none; kNoSuchLink: none of that name
+  };
+  constexpr ptrdiff_t kNoLinks = -1, kNoSuchLink = -2;
+  constexpr size_t kLinkBatch = 64, kMostPlaces = 64;
   std::vector<Record> records(kLinkBatch);
-  std::vector<fileDataLinkAnchor> anchors;
   std::vector<Target> targets;
   std::vector<const rtData*> accepted;
-  size_t lastOwner = 0, lastTarget = 0;
+  std::vector<LinkPlace> places;
+  size_t lastPlace = 0, lastOwner = 0, lastTarget = 0;
+  rtDataDecoder& reader = coder.m_dataDecoder;
+  fileDataLinkShip ship;
+  fileDataLinkAnchor anchor;
+  auto addTarget = [&](TABLE table, int32_t index) {
+    bool ofTable = false;
+    const TableView& view = ViewOf(state, static_cast<int32_t>(table), lastTarget);
+    const rtData* row = Resolve(view, table, index, ofTable);
+    targets.push_back({row, view.slot, view.table, ofTable});
+  };
+  auto placeOf = [&](const Record& rec) -> ptrdiff_t {
+    if (lastPlace < places.size() && places[lastPlace].slot == rec.ownerSlot && places[lastPlace].name == rec.name)
+      return places[lastPlace].offset;
+    for (size_t i = 0; i < places.size(); ++i) {
+      if (places[i].slot != rec.ownerSlot || places[i].name != rec.name) continue;
+      lastPlace = i;
+      return places[i].offset;
+    }
+    ptrdiff_t offset = kNoLinks;
+    if (rec.owner->HasLinks()) {
+      const rtDataLink* link = rec.owner->FindLink(rec.name);
+      offset = link ? reinterpret_cast<const char*>(link) - reinterpret_cast<const char*>(rec.owner) : kNoSuchLink;
+    }
+    if (places.size() < kMostPlaces) {
+      places.push_back({rec.ownerSlot, std::string(rec.name), offset});
+      lastPlace = places.size() - 1;
+    }
+    return offset;
+  };
 
   for (int32_t done = 0; done < links.m_nCount;) {
     const size_t n = std::min<size_t>(kLinkBatch, static_cast<size_t>(links.m_nCount - done));
-    anchors.clear();
     targets.clear();
     for (size_t j = 0; j < n; ++j) {
       Record& rec = records[j];
-      rec.ship.EncodeDecode(ENCODEDECODE::Decode, coder);
-      rec.firstAnchor = anchors.size();
-      for (int16_t c = 0; c < rec.ship.m_sCount; ++c) {
-        anchors.emplace_back();
-        anchors.back().EncodeDecode(ENCODEDECODE::Decode, coder);
+      rec.firstAnchor = targets.size();
+      const uint8_t* p = reader.m_buffer + reader.m_nPosRead;
+      const int64_t left = reader.Remaining();
+      uint16_t nameBytes = 0;
+      int16_t count = 0;
+      if (left >= 12) std::memcpy(&nameBytes, p + 8, 2);
+      nameBytes = rtDataDetail::FromLittle(nameBytes);
+      if (left >= 12 + int64_t(nameBytes)) std::memcpy(&count, p + 10 + nameBytes, 2);
+      count = rtDataDetail::FromLittle(count);
+      const int64_t whole = 12 + int64_t(nameBytes) + 8 * int64_t(std::max<int16_t>(count, 0));
+      if (left >= whole && rtDataDetail::IsAscii(p + 10, nameBytes)) {
+        int32_t v[2];
+        std::memcpy(v, p, 8);
+        rec.table = static_cast<TABLE>(rtDataDetail::FromLittle(v[0]));
+        rec.index = rtDataDetail::FromLittle(v[1]);
+        rec.name = std::string_view(reinterpret_cast<const char*>(p + 10), nameBytes);
+        const uint8_t* a = p + 12 + nameBytes;
+        for (int16_t c = 0; c < count; ++c, a += 8) {
+          std::memcpy(v, a, 8);
+          addTarget(static_cast<TABLE>(rtDataDetail::FromLittle(v[0])), rtDataDetail::FromLittle(v[1]));
+        }
+        reader.m_nPosRead += static_cast<int32_t>(whole);
+      } else {
+        ship.EncodeDecode(ENCODEDECODE::Decode, coder);
+        rec.table = ship.m_eTable;
+        rec.index = ship.m_nIndex;
+        rec.nameStore = ship.m_strLinkname;
+        rec.name = rec.nameStore;
+        for (int16_t c = 0; c < ship.m_sCount; ++c) {
+          anchor.EncodeDecode(ENCODEDECODE::Decode, coder);
+          addTarget(anchor.m_eTable, anchor.m_nIndex);
+        }
       }
       bool ofTable = false;
-      const TableView& view = ViewOf(state, static_cast<int32_t>(rec.ship.m_eTable), lastOwner);
-      rec.owner = Resolve(view, rec.ship.m_eTable, rec.ship.m_nIndex, ofTable);
-    }
-    for (const fileDataLinkAnchor& a : anchors) {
-      bool ofTable = false;
-      const TableView& view = ViewOf(state, static_cast<int32_t>(a.m_eTable), lastTarget);
-      const rtData* row = Resolve(view, a.m_eTable, a.m_nIndex, ofTable);
-      targets.push_back({row, view.slot, view.table, ofTable});
+      const TableView& view = ViewOf(state, static_cast<int32_t>(rec.table), lastOwner);
+      rec.owner = Resolve(view, rec.table, rec.index, ofTable);
+      rec.ownerSlot = ofTable && view.slot->construct ? view.slot : nullptr;
     }
     for (size_t j = 0; j < n; ++j) {
       const Record& rec = records[j];
-      const fileDataLinkShip& ship = rec.ship;
-      if (!rec.owner) throw rtDataException("link ship not exist !! : " + Where(ship.m_eTable, ship.m_nIndex));
+      if (!rec.owner) throw rtDataException("link ship not exist !! : " + Where(rec.table, rec.index));
       // What rtData::AppendLinkData does for each anchor, with the record's link found once.
       const size_t first = rec.firstAnchor;
-      const size_t end = j + 1 < n ? records[j + 1].firstAnchor : anchors.size();
-      if (first == end || ship.m_strLinkname.empty()) continue;
+      const size_t end = j + 1 < n ? records[j + 1].firstAnchor : targets.size();
+      if (first == end || rec.name.empty()) continue;
       rtData* owner = const_cast<rtData*>(rec.owner);
-      if (!owner->HasLinks())
-        throw rtDataException("m_dicLink is null : " + rtDataEnum::TableName(owner->Table) + "," +
-                              ship.m_strLinkname);
-      rtDataLink* link = owner->FindLink(ship.m_strLinkname);
+      rtDataLink* link = nullptr;
+      if (rec.ownerSlot) {
+        const ptrdiff_t offset = placeOf(rec);
+        if (offset >= 0) link = reinterpret_cast<rtDataLink*>(reinterpret_cast<char*>(owner) + offset);
+        if (offset == kNoLinks) owner = nullptr;  // fails below
+      } else if (owner->HasLinks()) {
+        link = owner->FindLink(rec.name);
+      } else {
+        owner = nullptr;
+      }
+      if (!owner)
+        throw rtDataException("m_dicLink is null : " + rtDataEnum::TableName(rec.owner->Table) + "," +
+                              std::string(rec.name));
       if (!link) continue;
       accepted.clear();
       for (size_t k = first; k < end; ++k) {

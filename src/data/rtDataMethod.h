@@ -170,6 +170,7 @@ class rtDataMethod {
                    const rtData* target, bool ofTable);
   void LoadLinks(rtDataEncodeDecode& coder, LoadState& state);
   void DropTableCache();
+  void ForgetSlots();
 
   std::unordered_map<int32_t, TableSlot> m_dicAlloc;
   std::unordered_map<int32_t, std::unique_ptr<rtDataIndexMap>> m_dicTable;
@@ -181,8 +182,13 @@ class rtDataMethod {
   rtDataArena m_arena;  // rows and link targets; outlives m_rows
   std::vector<rtDataRowPtr> m_rows;
   std::vector<std::unique_ptr<rtDataIndexMap>> m_retiredTables;
-  TableSlot* m_lastSlot = nullptr;
-  int32_t m_lastTable = 0;
+  // Recently used slots whose maps exist, by table id.
+  struct SlotCacheEntry {
+    int32_t id = 0;
+    TableSlot* slot = nullptr;
+  };
+  static constexpr size_t kSlotCache = 16;
+  SlotCacheEntry m_slotCache[kSlotCache];
   uint32_t m_loadSerial = 0;
   bool m_bKeysMeet = false;  // some table id is also a group id
 };

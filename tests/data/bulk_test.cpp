@@ -204,6 +204,31 @@ TEST_F(Bulk, ListsGrowAcrossRecordsAndLoads) {
   EXPECT_EQ(waves.GetLinkData(1)->Index, 3);
 }
 
+TEST_F(Bulk, LinkRecordsCutShortOrNamedOutsideAscii) {
+  RawBody b;
+  b.Header().Section(0, 3).Row<rtDataStage>(1).Row<rtDataMonsterGroup>(2).Row<rtDataMonsterGroup>(3);
+  b.Section(1, 3);
+  b.Ship(T::Stage, 1, "linkWave\xED\x95\x9C", 1).Anchor(T::MonsterGroup, 2);  // no link of that name
+  b.Ship(T::Stage, 1, "linkWaveMonsterGroup\xFF", 1).Anchor(T::MonsterGroup, 2);
+  // The last record ends inside its anchors: the missing ones read as table 0, index 0, which names no row.
+  b.Ship(T::Stage, 1, "linkWaveMonsterGroup", 3).Anchor(T::MonsterGroup, 3).Anchor(T::MonsterGroup, 2);
+  std::vector<uint8_t> plain = b.Plain();
+  plain.resize(plain.size() - 4);  // the second anchor's index
+  ASSERT_EQ(Load(rtDataFileWriter::Seal(plain, tabletest::kKey, tabletest::kIv, 5)), "");
+  std::vector<int32_t> waves;
+  for (const rtDataMonsterGroup* g : m.Get<rtDataStage>(1)->linkWaveMonsterGroup) waves.push_back(g->Index);
+  EXPECT_EQ(waves, (std::vector<int32_t>{3}));
+  RawBody whole;
+  whole.Header().Section(0, 2).Row<rtDataStage>(1).Row<rtDataMonsterGroup>(3);
+  whole.Section(1, 1).Ship(T::Stage, 1, "linkWaveMonsterGroup", 2).Anchor(T::MonsterGroup, 3).Anchor(T::MonsterGroup, 3);
+  plain = whole.Plain();
+  plain.resize(plain.size() - 6);  // the second anchor's index and half its table id
+  rtDataMethod fresh;
+  fresh.Init();
+  ASSERT_TRUE(fresh.LoadFromBinary(rtDataFileWriter::Seal(plain, tabletest::kKey, tabletest::kIv, 5), 0, false));
+  EXPECT_EQ(fresh.Get<rtDataStage>(1)->linkWaveMonsterGroup.GetCount(), 1);
+}
+
 // Rows made by an allocator of the caller's own live on the heap beside the store's rows; links to them are
 // checked row by row.
 std::unique_ptr<rtData> OwnMonster(T table, int32_t index) {
