@@ -18,6 +18,7 @@
 
 #include "data/rtDataEnum.h"
 #include "data/rtDataEnumInfo.h"
+#include "engine/utf8.h"
 #include "data/rtDataException.h"
 
 // The coder's direction; any value other than Encode decodes.
@@ -52,9 +53,6 @@ T FromLittle(T v) {
   }
   return v;
 }
-// Appends valid UTF-8 to out, each invalid sequence replaced by U+FFFD.
-void AppendUtf8Sanitised(std::string& out, const uint8_t* p, size_t n);
-bool IsAscii(const uint8_t* p, size_t n);
 [[noreturn]] void ThrowNegativeArrayCount();
 [[noreturn]] void ThrowEnumOutOfRange(const rtEnumInfo& info, int64_t value);
 [[noreturn]] void ThrowNotAnEnum();
@@ -100,10 +98,10 @@ class rtDataDecoder {
       return;
     }
     const uint8_t* p = m_buffer + m_nPosRead;
-    if (rtDataDetail::IsAscii(p, n))
+    if (engine::IsAscii(p, n))
       v.assign(reinterpret_cast<const char*>(p), n);
     else
-      rtDataDetail::AppendUtf8Sanitised(v, p, n);
+      engine::AppendUtf8Sanitised(v, p, n);
     m_nPosRead += n;
   }
 

@@ -616,7 +616,7 @@ void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadState& state) {
       if (left >= 12 + int64_t(nameBytes)) std::memcpy(&count, p + 10 + nameBytes, 2);
       count = rtDataDetail::FromLittle(count);
       const int64_t whole = 12 + int64_t(nameBytes) + 8 * int64_t(std::max<int16_t>(count, 0));
-      if (left >= whole && rtDataDetail::IsAscii(p + 10, nameBytes)) {
+      if (left >= whole && engine::IsAscii(p + 10, nameBytes)) {
         int32_t v[2];
         std::memcpy(v, p, 8);
         rec.table = static_cast<TABLE>(rtDataDetail::FromLittle(v[0]));
