@@ -107,6 +107,24 @@ struct rtDataCoderVisitor {
   }
 };
 
+// Steps over the bytes of the field list without decoding them: where a record ends.
+struct rtDataSkipVisitor {
+  rtDataDecoder& reader;
+  template <class T>
+  void operator()(const char*, T&) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      reader.SkipString();
+    } else if constexpr (rtDataIsVector<T>::value) {
+      using E = typename rtDataIsVector<T>::element;
+      reader.SkipArray(std::is_enum_v<E> ? sizeof(int32_t) : sizeof(E));
+    } else if constexpr (std::is_enum_v<T>) {
+      reader.Skip(sizeof(int32_t));
+    } else {
+      reader.Skip(sizeof(T));
+    }
+  }
+};
+
 // Adapts the field list to a field visitor.
 struct rtDataNamedVisitor {
   rtDataFieldVisitor& visitor;
@@ -166,6 +184,8 @@ class rtData {
   // Every field by name, in the same order.
   virtual void VisitFields(rtDataFieldVisitor& visitor) = 0;
   virtual const char* ClassName() const = 0;
+  // Steps over one record of the row's fields; false when it runs past the end or the class cannot tell.
+  virtual bool SkipFields(rtDataDecoder&) { return false; }
 
   // Registers a link under its name; a name already registered keeps its first link.
   void AppendLinkname(std::string_view name, rtDataLink* link);
@@ -358,6 +378,11 @@ class rtDataAttribute {
     AllFields(v);                                                                           \
   }                                                                                         \
   const char* ClassName() const override { return #Class; }                                 \
+  bool SkipFields(rtDataDecoder& reader) override {                                         \
+    rtDataSkipVisitor v{reader};                                                            \
+    AllFields(v);                                                                           \
+    return !reader.m_bIsError;                                                              \
+  }                                                                                         \
   template <class V>                                                                        \
   void AllFields(V& v) {                                                                    \
     Base::AllFields(v);                                                                     \

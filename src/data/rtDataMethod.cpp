@@ -1,7 +1,9 @@
 #include "data/rtDataMethod.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <typeinfo>
 
 #include "data/CryptoAES.h"
@@ -410,6 +412,10 @@ void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
     m_rows.reserve(m_rows.size() + n);
     pending.reserve(n);
   }
+  if (LoadBodyOnThreads(coder, state, body.m_nCount, pending)) {
+    BuildViews(state);
+    return;
+  }
   fileDataProto proto;
   for (int32_t i = 0; i < body.m_nCount; ++i) {
     proto.EncodeDecode(ENCODEDECODE::Decode, coder);
@@ -445,6 +451,174 @@ void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
   CommitRows(pending);
   BuildViews(state);
 }
+
+// A large body is decoded on several threads: one pass finds where each record starts, then each thread
+// makes and decodes the rows of its share in its own memory. Anything unusual (a table without its own row
+// class, a record running past the end, a decoding error) sends the body to the one-thread loop instead,
+// which gives the failure its exact message and place.
+namespace {
+constexpr int32_t kThreadedRows = 8192;
+constexpr size_t kChunkRows = 2048;
+constexpr unsigned kMostThreads = 12;
+}  // namespace
+
+bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count,
+                                     std::vector<PendingRow>& pending) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (count < kThreadedRows || cores < 2) return false;
+  rtDataDecoder& reader = coder.m_dataDecoder;
+  const int32_t start = reader.m_nPosRead;
+  const bool hadError = reader.m_bIsError;
+  reader.m_bIsError = false;
+
+  struct Record {
+    TableSlot* slot;
+    int32_t pos;  // the record's first field, after its table id and index
+    int32_t index;
+  };
+  std::vector<Record> records;
+  records.reserve(std::min(static_cast<size_t>(count), static_cast<size_t>(reader.Remaining()) / 8));
+  // One row of each class met, to step over records with; the last few tables are kept at hand.
+  struct Sample {
+    int32_t id;
+    TableSlot* slot;
+    rtData* row;
+  };
+  std::vector<std::unique_ptr<rtData>> sampleRows;
+  constexpr size_t kNear = 4;
+  Sample near[kNear] = {};
+  size_t nextNear = 0;
+  bool ok = true;
+  for (int32_t i = 0; i < count; ++i) {
+    if (reader.Remaining() < 8) {
+      ok = false;
+      break;
+    }
+    int32_t head[2];
+    std::memcpy(head, reader.m_buffer + reader.m_nPosRead, 8);
+    const int32_t id = rtDataDetail::FromLittle(head[0]);
+    const Sample* s = nullptr;
+    for (const Sample& e : near)
+      if (e.slot && e.id == id) s = &e;
+    if (!s) {
+      auto it = m_dicAlloc.find(id);
+      TableSlot* slot = it == m_dicAlloc.end() ? nullptr : &it->second;
+      if (!slot || !slot->construct) {
+        ok = false;
+        break;
+      }
+      rtData* row = nullptr;
+      for (const auto& r : sampleRows)
+        if (static_cast<int32_t>(r->Table) == id) row = r.get();
+      if (!row) {
+        sampleRows.push_back(slot->alloc(static_cast<TABLE>(id), 0));
+        row = sampleRows.back().get();
+      }
+      if (!row) {
+        ok = false;
+        break;
+      }
+      near[nextNear] = {id, slot, row};
+      s = &near[nextNear];
+      nextNear = (nextNear + 1) % kNear;
+    }
+    reader.m_nPosRead += 8;
+    records.push_back({s->slot, reader.m_nPosRead, rtDataDetail::FromLittle(head[1])});
+    if (!s->row->SkipFields(reader)) {
+      ok = false;
+      break;
+    }
+  }
+  const int32_t end = reader.m_nPosRead;
+  reader.m_nPosRead = start;
+  reader.m_bIsError = hadError;
+  if (!ok) return false;
+
+  // The tables' maps exist before the rows are made (rows point at their map); maps made here go again
+  // when the threads fail.
+  std::vector<TableSlot*> madeMaps;
+  for (const auto& r : sampleRows) {
+    TableSlot* slot = &m_dicAlloc.find(static_cast<int32_t>(r->Table))->second;
+    const bool had = m_dicTable.count(slot->id) &&
+                     (slot->group == rtDataEnum::GROUP::None || m_dicGroup.count(static_cast<int32_t>(slot->group)));
+    SlotFor(r->Table);
+    if (!had) madeMaps.push_back(slot);
+  }
+
+  const size_t n = records.size();
+  const size_t chunks = (n + kChunkRows - 1) / kChunkRows;
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>({cores, kMostThreads, chunks}));
+  std::vector<rtData*> rows(n, nullptr);
+  std::unique_ptr<rtDataArena[]> arenas(new rtDataArena[threads]);
+  std::atomic<size_t> nextChunk{0};
+  std::atomic<bool> failed{false};
+  const uint8_t* buffer = reader.m_buffer;
+  const int32_t bufferSize = reader.m_nBufferFillSize;
+  auto work = [&, buffer, bufferSize, end, n](unsigned t) {
+    rtDataArena& arena = arenas[t];
+    rtDataEncodeDecode c;
+    c.SetDecodeBuffer(buffer, bufferSize);
+    try {
+      for (size_t chunk; !failed.load(std::memory_order_relaxed) && (chunk = nextChunk.fetch_add(1)) < chunks;) {
+        const size_t last = std::min(n, (chunk + 1) * kChunkRows);
+        for (size_t k = chunk * kChunkRows; k < last; ++k) {
+          const Record& rec = records[k];
+          rtData* r = rec.slot->construct(arena.Allocate(rec.slot->size, rec.slot->align),
+                                          static_cast<TABLE>(rec.slot->id), rec.index);
+          r->m_bInArena = true;
+          r->m_pTableMap = rec.slot->table;
+          rows[k] = r;
+          c.m_dataDecoder.m_nPosRead = rec.pos;
+          r->EncodeDecode(ENCODEDECODE::Decode, c);
+          const int32_t next = k + 1 < n ? records[k + 1].pos - 8 : end;
+          if (c.m_dataDecoder.m_bIsError || c.m_dataDecoder.m_nPosRead != next) {
+            failed = true;
+            return;
+          }
+        }
+      }
+    } catch (...) {
+      failed = true;
+    }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(work, t);
+    } catch (const std::system_error&) {
+      break;  // the threads there are share the work
+    }
+  }
+  work(0);
+  for (std::thread& th : pool) th.join();
+
+  if (failed) {
+    for (rtData* r : rows)
+      if (r) r->~rtData();
+    for (TableSlot* slot : madeMaps) {
+      m_dicTable.erase(slot->id);
+      if (slot->group != rtDataEnum::GROUP::None) m_dicGroup.erase(static_cast<int32_t>(slot->group));
+    }
+    if (!madeMaps.empty()) DropTableCache();
+    return false;
+  }
+  for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(arenas[t]);
+  for (size_t k = 0; k < n; ++k) {
+    TableSlot* s = records[k].slot;
+    if (s->loadMark != m_loadSerial) {
+      s->loadMark = m_loadSerial;
+      state.touched.push_back({s, s->table->size()});
+    }
+    const auto table = static_cast<TABLE>(s->id);
+    const int32_t index = records[k].index;
+    pending.push_back({rtDataRowPtr(rows[k]), s, rtDataEnum::TableKey(table, index), rtDataEnum::GroupKey(s->group, index)});
+  }
+  reader.m_nPosRead = end;
+  CommitRows(pending);
+  return true;
+}
+
 
 // Tables whose new rows have indexes close together get a direct index -> row array for the links.
 void rtDataMethod::BuildViews(LoadState& state) {
@@ -537,6 +711,166 @@ bool rtDataMethod::TakesTarget(LoadState& state, const rtDataLink& link, const T
   return takes;
 }
 
+// A large link section is resolved on several threads and then applied in file order. Nothing changes
+// until every record has been resolved: a record that is not read in place, or any failure, sends the
+// section to the one-thread loop, which raises the failure at its place.
+bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (count < kThreadedRows || cores < 2) return false;
+  rtDataDecoder& reader = coder.m_dataDecoder;
+  const uint8_t* buffer = reader.m_buffer;
+  std::vector<int32_t> starts;
+  starts.reserve(std::min(static_cast<size_t>(count), static_cast<size_t>(reader.Remaining()) / 12));
+  int32_t pos = reader.m_nPosRead;
+  for (int32_t i = 0; i < count; ++i) {
+    const int64_t left = static_cast<int64_t>(reader.m_nBufferFillSize) - pos;
+    if (left < 12) return false;
+    uint16_t nameBytes;
+    std::memcpy(&nameBytes, buffer + pos + 8, 2);
+    nameBytes = rtDataDetail::FromLittle(nameBytes);
+    if (left < 12 + int64_t(nameBytes)) return false;
+    int16_t targets;
+    std::memcpy(&targets, buffer + pos + 10 + nameBytes, 2);
+    targets = rtDataDetail::FromLittle(targets);
+    const int64_t whole = 12 + int64_t(nameBytes) + 8 * int64_t(std::max<int16_t>(targets, 0));
+    if (left < whole || !engine::IsAscii(buffer + pos + 10, nameBytes)) return false;
+    starts.push_back(pos);
+    pos += static_cast<int32_t>(whole);
+  }
+  const int32_t end = pos;
+
+  // Per record: the link its targets go to (null: none) and where its accepted targets start.
+  struct Resolved {
+    rtDataLink* link;
+    uint32_t first;
+    uint32_t count;
+  };
+  const size_t n = starts.size();
+  std::vector<Resolved> resolved(n);
+  const size_t chunks = (n + kChunkRows - 1) / kChunkRows;
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>({cores, kMostThreads, chunks}));
+  std::unique_ptr<std::vector<const rtData*>[]> accepted(new std::vector<const rtData*>[chunks]);
+  std::atomic<size_t> nextChunk{0};
+  std::atomic<bool> failed{false};
+  auto work = [&]() {
+    LoadState local;
+    local.views = state.views;
+    size_t lastOwner = 0, lastTarget = 0;
+    // Where a row class keeps the link of a name, as in LoadLinks.
+    struct LinkPlace {
+      const TableSlot* slot;
+      std::string_view name;
+      ptrdiff_t offset;
+    };
+    std::vector<LinkPlace> places;
+    size_t lastPlace = 0;
+    try {
+      for (size_t chunk; !failed.load(std::memory_order_relaxed) && (chunk = nextChunk.fetch_add(1)) < chunks;) {
+        std::vector<const rtData*>& out = accepted[chunk];
+        const size_t last = std::min(n, (chunk + 1) * kChunkRows);
+        for (size_t k = chunk * kChunkRows; k < last; ++k) {
+          const uint8_t* p = buffer + starts[k];
+          int32_t v[2];
+          std::memcpy(v, p, 8);
+          const auto table = static_cast<TABLE>(rtDataDetail::FromLittle(v[0]));
+          const int32_t index = rtDataDetail::FromLittle(v[1]);
+          uint16_t nameBytes;
+          std::memcpy(&nameBytes, p + 8, 2);
+          nameBytes = rtDataDetail::FromLittle(nameBytes);
+          const std::string_view name(reinterpret_cast<const char*>(p + 10), nameBytes);
+          int16_t targets;
+          std::memcpy(&targets, p + 10 + nameBytes, 2);
+          targets = std::max<int16_t>(rtDataDetail::FromLittle(targets), 0);
+          Resolved& res = resolved[k];
+          res = {nullptr, static_cast<uint32_t>(out.size()), 0};
+          bool ofTable = false;
+          const TableView& ownerView = ViewOf(local, static_cast<int32_t>(table), lastOwner);
+          const rtData* owner = Resolve(ownerView, table, index, ofTable);
+          if (!owner) {
+            failed = true;
+            return;
+          }
+          if (targets == 0 || name.empty()) continue;
+          rtDataLink* link = nullptr;
+          if (ofTable && ownerView.slot->construct) {
+            const TableSlot* slot = ownerView.slot;
+            ptrdiff_t offset = -2;
+            if (lastPlace < places.size() && places[lastPlace].slot == slot && places[lastPlace].name == name) {
+              offset = places[lastPlace].offset;
+            } else {
+              bool found = false;
+              for (size_t i = 0; i < places.size() && !found; ++i) {
+                if (places[i].slot != slot || places[i].name != name) continue;
+                lastPlace = i;
+                offset = places[i].offset;
+                found = true;
+              }
+              if (!found) {
+                offset = -1;
+                if (owner->HasLinks()) {
+                  const rtDataLink* l = owner->FindLink(name);
+                  offset = l ? reinterpret_cast<const char*>(l) - reinterpret_cast<const char*>(owner) : -2;
+                }
+                places.push_back({slot, name, offset});
+                lastPlace = places.size() - 1;
+              }
+            }
+            if (offset == -1) {
+              failed = true;  // a row without links
+              return;
+            }
+            if (offset >= 0)
+              link = reinterpret_cast<rtDataLink*>(reinterpret_cast<char*>(const_cast<rtData*>(owner)) + offset);
+          } else {
+            if (!owner->HasLinks()) {
+              failed = true;
+              return;
+            }
+            link = const_cast<rtData*>(owner)->FindLink(name);
+          }
+          if (!link) continue;
+          const uint8_t* a = p + 12 + nameBytes;
+          for (int16_t c = 0; c < targets; ++c, a += 8) {
+            std::memcpy(v, a, 8);
+            const auto tt = static_cast<TABLE>(rtDataDetail::FromLittle(v[0]));
+            bool targetOfTable = false;
+            const TableView& view = ViewOf(local, static_cast<int32_t>(tt), lastTarget);
+            const rtData* row = Resolve(view, tt, rtDataDetail::FromLittle(v[1]), targetOfTable);
+            if (row && TakesTarget(local, *link, view.slot, view.table, row, targetOfTable)) out.push_back(row);
+          }
+          res.link = link;
+          res.count = static_cast<uint32_t>(out.size()) - res.first;
+        }
+      }
+    } catch (...) {
+      failed = true;
+    }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& th : pool) th.join();
+  if (failed) return false;
+
+  constexpr size_t kAhead = 8;
+  for (size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n && resolved[k + kAhead].link) __builtin_prefetch(resolved[k + kAhead].link);
+    const Resolved& res = resolved[k];
+    if (!res.link || res.count == 0) continue;
+    res.link->AppendAccepted(accepted[k / kChunkRows].data() + res.first, res.count, m_arena);
+  }
+  reader.m_nPosRead = end;
+  return true;
+}
+
+
 // Link records are read in batches and their rows looked up, then applied in file order. A record that
 // lies whole in the buffer is read in place; any other goes through the field coder, with its rules for
 // reads past the end.
@@ -544,6 +878,7 @@ void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadState& state) {
   fileDataBody links(BODYTYPE::Link);
   links.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (links.m_eData != BODYTYPE::Link) throw rtDataException("link not exist!!");
+  if (LoadLinksOnThreads(coder, state, links.m_nCount)) return;
   struct Record {
     TABLE table;
     int32_t index;

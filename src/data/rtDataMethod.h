@@ -163,12 +163,14 @@ class rtDataMethod {
   void CommitInOrder(std::vector<PendingRow>& pending);
   bool CommitBulk(std::vector<PendingRow>& pending, size_t keys);
   void LoadBody(rtDataEncodeDecode& coder, LoadState& state);
+  bool LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count, std::vector<PendingRow>& pending);
   void BuildViews(LoadState& state);
   TableView& ViewOf(LoadState& state, int32_t table, size_t& last);
   const rtData* Resolve(const TableView& view, rtDataEnum::TABLE table, int32_t index, bool& ofTable) const;
   bool TakesTarget(LoadState& state, const rtDataLink& link, const TableSlot* slot, int32_t table,
                    const rtData* target, bool ofTable);
   void LoadLinks(rtDataEncodeDecode& coder, LoadState& state);
+  bool LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count);
   void DropTableCache();
   void ForgetSlots();
 

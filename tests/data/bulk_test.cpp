@@ -1,5 +1,6 @@
-// Large files: the rows of a big body enter the key map range by range and links resolve through per-load
-// index arrays; the outcome must be that of adding the rows one by one in file order.
+// Large files: the rows of a big body enter the key map range by range, links resolve through per-load
+// index arrays, and the largest bodies and link sections are read on several threads; the outcome must be
+// that of adding the rows one by one in file order.
 #include <gtest/gtest.h>
 
 #include "TableFileBuilder.h"
@@ -12,8 +13,11 @@ using T = rtDataEnum::TABLE;
 using G = rtDataEnum::GROUP;
 using tabletest::RawBody;
 
-// Enough weapons (two keys each) that a body takes the bulk path.
-constexpr int32_t kWeapons = 2600;
+// Enough weapons (two keys each) that a body takes the bulk path; the sizes tests also run with enough rows
+// for the threads.
+constexpr int32_t kBulkWeapons = 2600;
+constexpr int32_t kThreadedWeapons = 9000;
+int32_t kWeapons = kBulkWeapons;
 
 struct Bulk : ::testing::Test {
   Bulk() { m.Init(); }
@@ -43,7 +47,13 @@ struct Bulk : ::testing::Test {
   rtDataMethod m;
 };
 
-TEST_F(Bulk, RowsAreFoundByTableAndGroup) {
+struct BulkSizes : Bulk, ::testing::WithParamInterface<int32_t> {
+  BulkSizes() { kWeapons = GetParam(); }
+  ~BulkSizes() override { kWeapons = kBulkWeapons; }
+};
+INSTANTIATE_TEST_SUITE_P(Rows, BulkSizes, ::testing::Values(kBulkWeapons, kThreadedWeapons));
+
+TEST_P(BulkSizes, RowsAreFoundByTableAndGroup) {
   ASSERT_EQ(Load(Weapons([](RawBody& b) { b.Row<rtDataStage>(-1).Row<rtDataGoods>(kWeapons + 1); }, 2)), "");
   for (int32_t i : {1, 2, kWeapons / 2, kWeapons}) {
     const rtData* w = m.GetData(T::Weapon, i);
@@ -62,11 +72,11 @@ TEST_F(Bulk, RowsAreFoundByTableAndGroup) {
   EXPECT_EQ(m.AllRows().size(), static_cast<size_t>(kWeapons + 2));
 }
 
-TEST_F(Bulk, DuplicatesFailAtTheirOwnRecord) {
+TEST_P(BulkSizes, DuplicatesFailAtTheirOwnRecord) {
   struct Case {
     std::function<void(RawBody&)> extra;
     int32_t count;
-    const char* message;
+    std::string message;
     int32_t kept;  // the last extra row that stays (its index), or 0
   };
   const Case cases[] = {
@@ -75,7 +85,7 @@ TEST_F(Bulk, DuplicatesFailAtTheirOwnRecord) {
        "인덱스가 이미 존재합니다.: table(Goods), index(17)", kWeapons + 1},
       // the same table key twice, the first duplicate in file order wins
       {[](RawBody& b) { b.Row<rtDataWeapon>(kWeapons).Row<rtDataGoods>(3); }, 2,
-       "인덱스가 이미 존재합니다.: table(Weapon), index(2600)", 0},
+       "인덱스가 이미 존재합니다.: table(Weapon), index(" + std::to_string(kWeapons) + ")", 0},
       // a decoding error after a duplicate gives way to the duplicate
       {[](RawBody& b) { b.Row<rtDataGoods>(5).Proto(T::StringFilter, 1); }, 2,
        "인덱스가 이미 존재합니다.: table(Goods), index(5)", 0},
@@ -90,7 +100,7 @@ TEST_F(Bulk, DuplicatesFailAtTheirOwnRecord) {
       fresh.LoadFromBinary(Weapons(c.extra, c.count), 0, false);
       ADD_FAILURE() << c.message;
     } catch (const rtDataException& e) {
-      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.what(), c.message);
     }
     EXPECT_FALSE(fresh.IsLoaded());
     // Every weapon stays; the rows from the duplicate on do not.
@@ -106,7 +116,7 @@ TEST_F(Bulk, DuplicatesFailAtTheirOwnRecord) {
   }
 }
 
-TEST_F(Bulk, LaterLoadsMeetEarlierRows) {
+TEST_P(BulkSizes, LaterLoadsMeetEarlierRows) {
   ASSERT_EQ(Load(Weapons()), "");
   // A language file of many texts whose indexes are weapon indexes: no group, no clash.
   auto texts = [](const char* prefix, int32_t badAt) {
@@ -139,7 +149,7 @@ TEST_F(Bulk, LaterLoadsMeetEarlierRows) {
   EXPECT_EQ(m.GetData(G::Item, 9), m.GetData(T::Weapon, 9));
 }
 
-TEST_F(Bulk, LinksResolveAsLookupsDo) {
+TEST_P(BulkSizes, LinksResolveAsLookupsDo) {
   // Stages with scattered indexes (no index array) and monster groups with gaps (an index array).
   auto extra = [](RawBody& b) {
     for (int32_t i = 0; i < 50; ++i) b.Row<rtDataStage>(i * 100000);
@@ -262,6 +272,125 @@ TEST_F(Bulk, RowsOfTheCallersAllocator) {
   own.ClearAllData();
   EXPECT_TRUE(own.AllRows().empty());
   EXPECT_EQ(own.GetData(T::Monster, 1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A body or link failure in a file read on several threads is the one a small file with the same record
+// gives, and leaves the store as the one-thread loop does.
+std::string Failure(rtDataMethod& store, const std::vector<uint8_t>& file) {
+  try {
+    store.LoadFromBinary(file, 0, false);
+  } catch (const rtDataException& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A goods row whose goods kind does not fit its enumeration: only decoding finds it.
+void BadGoods(RawBody& b, int32_t index) {
+  b.Proto(T::Goods, index);
+  rtDataEncoder& w = b.c.m_dataEncoder;
+  w.WriteString("");
+  w.WriteString("");
+  w.WriteInt(static_cast<int32_t>(CommDefine::ItemType::IT_Goods));
+  w.WriteString("");
+  w.WriteInt(300);
+}
+
+TEST(BulkThreads, BodyFailuresAreThoseOfOneThread) {
+  struct Case {
+    const char* what;
+    std::function<void(RawBody&)> bad;
+  };
+  const Case cases[] = {
+      {"a value out of its enumeration", [](RawBody& b) { BadGoods(b, 900000); }},
+      {"a negative array count",
+       [](RawBody& b) {
+         b.Proto(T::MonsterGroup, 5);
+         b.c.m_dataEncoder.WriteShort(-1);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto file = [&](int32_t before, int32_t after) {
+      RawBody b;
+      b.Header().Section(0, before + 1 + after);
+      for (int32_t i = 1; i <= before + after; ++i) {
+        if (i == before + 1) c.bad(b);
+        b.Row<rtDataWeapon>(i);
+      }
+      if (after == 0) c.bad(b);
+      b.Section(1, 0).Footer();
+      return b.File();
+    };
+    rtDataMethod small;
+    small.Init();
+    const std::string expected = Failure(small, file(0, 0));
+    ASSERT_FALSE(expected.empty()) << c.what;
+    rtDataMethod big;
+    big.Init();
+    EXPECT_EQ(Failure(big, file(8500, 3000)), expected) << c.what;
+    EXPECT_EQ(big.Rows<rtDataWeapon>().size(), 8500u) << c.what;  // the rows before it stay
+    EXPECT_NE(big.GetData(T::Weapon, 8500), nullptr);
+    EXPECT_EQ(big.GetData(T::Weapon, 8501), nullptr);
+    EXPECT_FALSE(big.IsLoaded());
+  }
+}
+
+TEST(BulkThreads, LinkSectionsResolveAndFailAsOneThreadDoes) {
+  constexpr int32_t kRows = 9000, kBadAt = 8500;
+  enum class Bad { None, Owner, OwnerWithoutLinks };
+  auto file = [&](Bad bad) {
+    RawBody b;
+    b.Header().Section(0, 2 * kRows + 1);
+    for (int32_t i = 1; i <= kRows; ++i) b.Row<rtDataWeapon>(i).Row<rtDataWeaponEnchant>(i);
+    b.Row<rtDataGoods>(100000);
+    b.Section(1, kRows + 3);
+    for (int32_t i = 1; i <= kRows; ++i) {
+      if (i == kBadAt && bad == Bad::Owner)
+        b.Ship(T::Weapon, 77777, "listWeaponEnchant", 1).Anchor(T::WeaponEnchant, i);
+      else if (i == kBadAt && bad == Bad::OwnerWithoutLinks)
+        b.Ship(T::Goods, 100000, "listWeaponEnchant", 1).Anchor(T::WeaponEnchant, i);
+      else
+        b.Ship(T::Weapon, i, "listWeaponEnchant", 1).Anchor(T::WeaponEnchant, i);
+    }
+    b.Ship(T::Weapon, 1, "listWeaponEnchant", 3)  // a second record appends; rows of other classes or none are
+        .Anchor(T::WeaponEnchant, 2)              // passed over
+        .Anchor(T::Goods, 100000)
+        .Anchor(T::WeaponEnchant, kRows + 1);
+    b.Ship(T::Weapon, 2, "noSuchLink", 1).Anchor(T::WeaponEnchant, 3);
+    b.Ship(T::WeaponEnchant, 3, "linkEnchantPaymentItem", 1).Anchor(T::Goods, 100000);
+    b.Footer();
+    return b.File();
+  };
+  auto enchants = [](const rtDataMethod& s, int32_t weapon) {
+    std::vector<int32_t> out;
+    for (const rtDataWeaponEnchant* e : s.Get<rtDataWeapon>(weapon)->listWeaponEnchant) out.push_back(e->Index);
+    return out;
+  };
+  rtDataMethod good;
+  good.Init();
+  ASSERT_EQ(Failure(good, file(Bad::None)), "");
+  EXPECT_EQ(enchants(good, 1), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(enchants(good, 2), (std::vector<int32_t>{2}));
+  EXPECT_EQ(enchants(good, kRows), (std::vector<int32_t>{kRows}));
+  EXPECT_EQ(good.Get<rtDataWeaponEnchant>(3)->linkPaymentItem.GetData(), good.GetData(T::Goods, 100000));
+
+  const std::pair<Bad, const char*> failures[] = {
+      {Bad::Owner, "link ship not exist !! : table(Weapon), index(77777)"},
+      {Bad::OwnerWithoutLinks, "m_dicLink is null : Goods,listWeaponEnchant"},
+  };
+  for (const auto& [bad, message] : failures) {
+    rtDataMethod s;
+    s.Init();
+    EXPECT_EQ(Failure(s, file(bad)), message);
+    // The records before the failing one are applied, the ones after it are not.
+    EXPECT_EQ(enchants(s, kBadAt - 1), (std::vector<int32_t>{kBadAt - 1})) << message;
+    EXPECT_TRUE(enchants(s, kBadAt + 1).empty()) << message;
+    EXPECT_EQ(enchants(s, 1), (std::vector<int32_t>{1})) << message;
+  }
 }
 
 }  // namespace
