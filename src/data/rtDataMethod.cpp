@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cstring>
 #include <thread>
 #include <typeinfo>
@@ -274,6 +275,12 @@ namespace {
 constexpr size_t kBulkKeys = 4096;
 // 2^kRangeBits slots per range: the range's part of the key map stays in the cache while its keys are placed.
 constexpr int kRangeBits = 9;
+// From this many rows a body or link section is read on several threads, in shares of kChunkRows records;
+// from kThreadedKeys keys the key map is filled by several threads.
+constexpr int32_t kThreadedRows = 8192;
+constexpr size_t kChunkRows = 2048;
+constexpr size_t kThreadedKeys = 16384;
+constexpr unsigned kMostThreads = 12;
 }  // namespace
 
 rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
@@ -324,10 +331,28 @@ void rtDataMethod::CommitInOrder(std::vector<PendingRow>& pending) {
   }
 }
 
-// The keys are sorted by the range of slots where they belong and placed range by range. When any key
-// is taken (or given twice), the map is put back as it was and false returned: CommitInOrder then finds
-// the first duplicate in file order.
-bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
+// Sets a key of this commit at slot i (where the probe stopped: the key's own slot or a free one); false
+// when the key is taken: by this commit, or under a group key, or by a row of the same table map. A pending
+// row's table map is its table's, and its group key is the one whose high half is its group.
+bool rtDataMethod::TakeSlot(rtDataKeyMap::Slot* slots, size_t i, const rtDataKeyMap::Slot& e, uint64_t* mine,
+                            std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled) {
+  if (slots[i].row) {
+    const bool groupKey = (e.key >> 32) == static_cast<uint64_t>(rtDataEnum::GroupOf(e.row->Table)) &&
+                          rtDataEnum::GroupOf(e.row->Table) != rtDataEnum::GROUP::None;
+    if (((mine[i >> 6] >> (i & 63)) & 1) || groupKey || slots[i].row->m_pTableMap == e.row->m_pTableMap)
+      return false;
+    replaced.push_back({i, slots[i]});  // a row of an applied language
+  } else {
+    ++filled;
+  }
+  slots[i] = e;
+  mine[i >> 6] |= uint64_t(1) << (i & 63);
+  return true;
+}
+
+// The keys are sorted by the range of slots where they belong and placed range by range.
+bool rtDataMethod::PlaceSorted(const std::vector<PendingRow>& pending, size_t keys, uint64_t* mine,
+                               std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled) {
   using Entry = rtDataKeyMap::Slot;
   const size_t cap = m_dicProto.Capacity();
   const int shift = kRangeBits;
@@ -342,13 +367,7 @@ bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
     sorted[start[m_dicProto.Home(p.tableKey) >> shift]++] = {p.tableKey, p.row.get()};
     if (p.slot->groupMap) sorted[start[m_dicProto.Home(p.groupKey) >> shift]++] = {p.groupKey, p.row.get()};
   }
-
   rtDataKeyMap::Slot* slots = m_dicProto.Slots();
-  std::vector<uint64_t> mine((cap + 63) / 64, 0);  // slots set by this commit
-  auto isMine = [&](size_t i) { return (mine[i >> 6] >> (i & 63)) & 1; };
-  std::vector<std::pair<size_t, rtDataKeyMap::Slot>> replaced;  // rows of an applied language
-  size_t filled = 0;
-  bool clash = false;
   // The ranges are visited in ascending order: the one after next is fetched while this one is filled.
   size_t fetched = 0;
   for (size_t k = 0; k < keys; ++k) {
@@ -361,24 +380,136 @@ bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
     }
     size_t i = home;
     while (slots[i].row && slots[i].key != e.key) i = m_dicProto.Next(i);
-    if (slots[i].row) {
-      // Taken: by this commit, or under a group key, or by a row of the same table map. A pending row's
-      // table map is its table's, and its group key is the one whose high half is its group.
-      const bool groupKey = (e.key >> 32) == static_cast<uint64_t>(rtDataEnum::GroupOf(e.row->Table)) &&
-                            rtDataEnum::GroupOf(e.row->Table) != rtDataEnum::GROUP::None;
-      if (isMine(i) || groupKey || slots[i].row->m_pTableMap == e.row->m_pTableMap) {
+    if (!TakeSlot(slots, i, e, mine, replaced, filled)) return false;
+  }
+  return true;
+}
+
+// The sort and the placing of PlaceSorted, shared out: each thread counts and sorts the keys of a share of
+// the rows (in file order within each range), then places the keys of a part of the ranges; a key whose
+// probe runs past its part's end is placed after the threads, by this one. Gives -1 when not tried.
+int rtDataMethod::PlaceOnThreads(const std::vector<PendingRow>& pending, size_t keys, uint64_t* mine,
+                                 std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled) {
+  using Entry = rtDataKeyMap::Slot;
+  const size_t cap = m_dicProto.Capacity();
+  const int shift = kRangeBits;
+  const size_t ranges = cap >> shift;
+  const unsigned threads = static_cast<unsigned>(
+      std::min<size_t>({std::thread::hardware_concurrency(), kMostThreads, pending.size() / 4096, ranges}));
+  if (threads < 2) return -1;
+  rtDataKeyMap::Slot* slots = m_dicProto.Slots();
+  std::vector<uint32_t> counts(static_cast<size_t>(threads) * ranges, 0);  // keys per thread and range
+  std::vector<uint32_t> offsets(static_cast<size_t>(threads) * ranges);
+  std::vector<size_t> rangeStart(ranges + 1);
+  std::unique_ptr<Entry[]> sorted(new Entry[keys]);
+  struct alignas(64) Share {  // a cache line of its own per thread
+    std::vector<Entry> overflow;
+    std::vector<std::pair<size_t, Entry>> replaced;
+    size_t filled = 0;
+    bool clash = false;
+  };
+  std::unique_ptr<Share[]> shares(new Share[threads]);
+  std::barrier sync(threads);
+  std::atomic<int> go{0};  // 1: run, -1: give up (a thread could not be had)
+  auto work = [&](unsigned t) {
+    go.wait(0);
+    if (go.load() < 0) return;
+    const size_t rowsFrom = pending.size() * t / threads, rowsTo = pending.size() * (t + 1) / threads;
+    uint32_t* count = counts.data() + t * ranges;
+    for (size_t k = rowsFrom; k < rowsTo; ++k) {
+      const PendingRow& p = pending[k];
+      ++count[m_dicProto.Home(p.tableKey) >> shift];
+      if (p.slot->groupMap) ++count[m_dicProto.Home(p.groupKey) >> shift];
+    }
+    sync.arrive_and_wait();
+    // Where each range starts (every thread works it out for itself), and this thread's place in each.
+    const size_t partFrom = ranges * t / threads, partTo = ranges * (t + 1) / threads;
+    uint32_t* at = offsets.data() + t * ranges;
+    size_t base = 0;
+    for (size_t r = 0; r < ranges; ++r) {
+      size_t before = 0, total = 0;
+      for (unsigned u = 0; u < threads; ++u) {
+        const uint32_t c = counts[u * ranges + r];
+        if (u < t) before += c;
+        total += c;
+      }
+      if (r >= partFrom && r < partTo) rangeStart[r] = base;
+      at[r] = static_cast<uint32_t>(base + before);
+      base += total;
+    }
+    if (partTo == ranges) rangeStart[ranges] = base;
+    for (size_t k = rowsFrom; k < rowsTo; ++k) {
+      const PendingRow& p = pending[k];
+      sorted[at[m_dicProto.Home(p.tableKey) >> shift]++] = {p.tableKey, p.row.get()};
+      if (p.slot->groupMap) sorted[at[m_dicProto.Home(p.groupKey) >> shift]++] = {p.groupKey, p.row.get()};
+    }
+    sync.arrive_and_wait();
+    Share& s = shares[t];
+    const size_t end = partTo << shift;
+    size_t placedHere = 0;
+    try {
+      for (size_t k = rangeStart[partFrom]; k < rangeStart[partTo] && !s.clash; ++k) {
+        const Entry& e = sorted[k];
+        size_t i = m_dicProto.Home(e.key);
+        while (slots[i].row && slots[i].key != e.key && i + 1 < end) ++i;
+        if (slots[i].row && slots[i].key != e.key)
+          s.overflow.push_back(e);  // the part is full from the home on
+        else if (!TakeSlot(slots, i, e, mine, s.replaced, placedHere))
+          s.clash = true;
+      }
+    } catch (...) {
+      s.clash = true;  // out of memory: put back, and the one-by-one commit has its say
+    }
+    s.filled = placedHere;
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(work, t);
+    } catch (const std::system_error&) {
+      go = -1;
+      go.notify_all();
+      for (std::thread& th : pool) th.join();
+      return -1;
+    }
+  }
+  go = 1;
+  go.notify_all();
+  work(0);
+  for (std::thread& th : pool) th.join();
+  bool clash = false;
+  for (unsigned t = 0; t < threads; ++t) {
+    Share& s = shares[t];
+    filled += s.filled;
+    replaced.insert(replaced.end(), s.replaced.begin(), s.replaced.end());
+    clash = clash || s.clash;
+  }
+  for (unsigned t = 0; t < threads && !clash; ++t) {
+    for (const Entry& e : shares[t].overflow) {
+      size_t i = m_dicProto.Home(e.key);
+      while (slots[i].row && slots[i].key != e.key) i = m_dicProto.Next(i);
+      if (!TakeSlot(slots, i, e, mine, replaced, filled)) {
         clash = true;
         break;
       }
-      replaced.push_back({i, slots[i]});
-    } else {
-      ++filled;
     }
-    slots[i] = e;
-    mine[i >> 6] |= uint64_t(1) << (i & 63);
   }
+  return clash ? 0 : 1;
+}
+
+// When any key is taken (or given twice), the map is put back as it was and false returned: CommitInOrder
+// then finds the first duplicate in file order.
+bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
+  const size_t cap = m_dicProto.Capacity();
+  rtDataKeyMap::Slot* slots = m_dicProto.Slots();
+  std::vector<uint64_t> mine((cap + 63) / 64, 0);  // slots set by this commit
+  std::vector<std::pair<size_t, rtDataKeyMap::Slot>> replaced;
+  size_t filled = 0;
+  int placed = keys >= kThreadedKeys ? PlaceOnThreads(pending, keys, mine.data(), replaced, filled) : -1;
+  if (placed < 0) placed = PlaceSorted(pending, keys, mine.data(), replaced, filled) ? 1 : 0;
   m_dicProto.AddCount(filled);
-  if (clash) {
+  if (!placed) {
     for (const auto& [i, old] : replaced) {
       slots[i] = old;
       mine[i >> 6] &= ~(uint64_t(1) << (i & 63));
@@ -386,7 +517,7 @@ bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
     std::vector<rtDataKeyMap::Slot> keep;
     keep.reserve(m_dicProto.size());
     for (size_t i = 0; i < cap; ++i)
-      if (slots[i].row && !isMine(i)) keep.push_back(slots[i]);
+      if (slots[i].row && !((mine[i >> 6] >> (i & 63)) & 1)) keep.push_back(slots[i]);
     m_dicProto.Rebuild(keep);
     return false;
   }
@@ -456,12 +587,6 @@ void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
 // makes and decodes the rows of its share in its own memory. Anything unusual (a table without its own row
 // class, a record running past the end, a decoding error) sends the body to the one-thread loop instead,
 // which gives the failure its exact message and place.
-namespace {
-constexpr int32_t kThreadedRows = 8192;
-constexpr size_t kChunkRows = 2048;
-constexpr unsigned kMostThreads = 12;
-}  // namespace
-
 bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count,
                                      std::vector<PendingRow>& pending) {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -549,13 +674,19 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
   const size_t chunks = (n + kChunkRows - 1) / kChunkRows;
   const unsigned threads = static_cast<unsigned>(std::min<size_t>({cores, kMostThreads, chunks}));
   std::vector<rtData*> rows(n, nullptr);
-  std::unique_ptr<rtDataArena[]> arenas(new rtDataArena[threads]);
+  // Large pages pay when each thread fills at least one with rows.
+  size_t rowBytes = 0;
+  for (const Record& rec : records) rowBytes += rec.slot->size;
+  const size_t block = rowBytes / threads >= rtDataArena::kLargeBlockBytes ? rtDataArena::kLargeBlockBytes : 0;
+  std::vector<std::unique_ptr<rtDataArena>> arenas;
+  for (unsigned t = 0; t < threads; ++t)
+    arenas.push_back(block ? std::make_unique<rtDataArena>(block) : std::make_unique<rtDataArena>());
   std::atomic<size_t> nextChunk{0};
   std::atomic<bool> failed{false};
   const uint8_t* buffer = reader.m_buffer;
   const int32_t bufferSize = reader.m_nBufferFillSize;
   auto work = [&, buffer, bufferSize, end, n](unsigned t) {
-    rtDataArena& arena = arenas[t];
+    rtDataArena& arena = *arenas[t];
     rtDataEncodeDecode c;
     c.SetDecodeBuffer(buffer, bufferSize);
     try {
@@ -603,7 +734,7 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
     if (!madeMaps.empty()) DropTableCache();
     return false;
   }
-  for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(arenas[t]);
+  for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(*arenas[t]);
   for (size_t k = 0; k < n; ++k) {
     TableSlot* s = records[k].slot;
     if (s->loadMark != m_loadSerial) {

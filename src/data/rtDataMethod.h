@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "data/rtData.h"
@@ -162,6 +163,12 @@ class rtDataMethod {
   void CommitRows(std::vector<PendingRow>& pending);
   void CommitInOrder(std::vector<PendingRow>& pending);
   bool CommitBulk(std::vector<PendingRow>& pending, size_t keys);
+  static bool TakeSlot(rtDataKeyMap::Slot* slots, size_t i, const rtDataKeyMap::Slot& e, uint64_t* mine,
+                       std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled);
+  bool PlaceSorted(const std::vector<PendingRow>& pending, size_t keys, uint64_t* mine,
+                   std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled);
+  int PlaceOnThreads(const std::vector<PendingRow>& pending, size_t keys, uint64_t* mine,
+                     std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled);
   void LoadBody(rtDataEncodeDecode& coder, LoadState& state);
   bool LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count, std::vector<PendingRow>& pending);
   void BuildViews(LoadState& state);

@@ -118,11 +118,14 @@ TEST_P(BulkSizes, DuplicatesFailAtTheirOwnRecord) {
 
 TEST_P(BulkSizes, LaterLoadsMeetEarlierRows) {
   ASSERT_EQ(Load(Weapons()), "");
-  // A language file of many texts whose indexes are weapon indexes: no group, no clash.
+  // A language file of many texts whose indexes are weapon indexes: no group, no clash. With the larger
+  // size the texts alone are enough keys for the threads.
+  static int32_t textCount;
+  textCount = kWeapons == kThreadedWeapons ? 17000 : 5000;
   auto texts = [](const char* prefix, int32_t badAt) {
     RawBody b;
-    b.Header().Section(0, 5000);
-    for (int32_t i = 1; i <= 5000; ++i) {
+    b.Header().Section(0, textCount);
+    for (int32_t i = 1; i <= textCount; ++i) {
       rtDataLanguageEnglish t(T::LanguageEnglish, i == badAt ? 1 : i);
       t.m_strKey = "$strKey_" + std::to_string(i);
       t.m_strValue = std::string(prefix) + std::to_string(i);
@@ -138,7 +141,7 @@ TEST_P(BulkSizes, LaterLoadsMeetEarlierRows) {
   // The applied table left the table map: its indexes load again and the new rows take over their keys, up
   // to the duplicate inside the new file.
   EXPECT_EQ(Load(texts("second ", 4000), true), "인덱스가 이미 존재합니다.: table(LanguageEnglish), index(1)");
-  for (int32_t i = 1; i <= 5000; ++i) {
+  for (int32_t i = 1; i <= textCount; ++i) {
     const rtData* row = m.GetData(T::LanguageEnglish, i);
     ASSERT_NE(row, nullptr) << i;
     EXPECT_EQ(static_cast<const rtDataLanguage*>(row)->m_strValue, (i < 4000 ? "second " : "first ") + std::to_string(i));
