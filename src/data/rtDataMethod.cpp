@@ -823,9 +823,14 @@ const rtData* rtDataMethod::Resolve(const TableView& view, TABLE table, int32_t 
 // row class are asked once per link class.
 bool rtDataMethod::TakesTarget(LoadState& state, const rtDataLink& link, const TableSlot* slot, int32_t table,
                                const rtData* target, bool ofTable) {
+  return TakesTarget(state, link, typeid(link), slot, table, target, ofTable);
+}
+
+// The same with the link's class given, so the link itself is only read when its answer is not known yet.
+bool rtDataMethod::TakesTarget(LoadState& state, const rtDataLink& link, const std::type_info& type,
+                               const TableSlot* slot, int32_t table, const rtData* target, bool ofTable) {
   if (!slot || !slot->construct || (!ofTable && target->Table != static_cast<TABLE>(table)))
     return link.Accepts(target);
-  const std::type_info& type = typeid(link);
   if (state.lastTake < state.takes.size()) {
     const LoadState::Take& t = state.takes[state.lastTake];
     if (t.table == table && *t.link == type) return t.takes;
@@ -892,6 +897,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
       const TableSlot* slot;
       std::string_view name;
       ptrdiff_t offset;
+      const std::type_info* type;  // the link's class, when there is one
     };
     std::vector<LinkPlace> places;
     size_t lastPlace = 0;
@@ -923,17 +929,20 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
           }
           if (targets == 0 || name.empty()) continue;
           rtDataLink* link = nullptr;
+          const std::type_info* type = nullptr;
           if (ofTable && ownerView.slot->construct) {
             const TableSlot* slot = ownerView.slot;
             ptrdiff_t offset = -2;
             if (lastPlace < places.size() && places[lastPlace].slot == slot && places[lastPlace].name == name) {
               offset = places[lastPlace].offset;
+              type = places[lastPlace].type;
             } else {
               bool found = false;
               for (size_t i = 0; i < places.size() && !found; ++i) {
                 if (places[i].slot != slot || places[i].name != name) continue;
                 lastPlace = i;
                 offset = places[i].offset;
+                type = places[i].type;
                 found = true;
               }
               if (!found) {
@@ -941,8 +950,9 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
                 if (owner->HasLinks()) {
                   const rtDataLink* l = owner->FindLink(name);
                   offset = l ? reinterpret_cast<const char*>(l) - reinterpret_cast<const char*>(owner) : -2;
+                  if (l) type = &typeid(*l);
                 }
-                places.push_back({slot, name, offset});
+                places.push_back({slot, name, offset, type});
                 lastPlace = places.size() - 1;
               }
             }
@@ -958,6 +968,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
               return;
             }
             link = const_cast<rtData*>(owner)->FindLink(name);
+            if (link) type = &typeid(*link);
           }
           if (!link) continue;
           const uint8_t* a = p + 12 + nameBytes;
@@ -967,7 +978,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
             bool targetOfTable = false;
             const TableView& view = ViewOf(local, static_cast<int32_t>(tt), lastTarget);
             const rtData* row = Resolve(view, tt, rtDataDetail::FromLittle(v[1]), targetOfTable);
-            if (row && TakesTarget(local, *link, view.slot, view.table, row, targetOfTable)) out.push_back(row);
+            if (row && TakesTarget(local, *link, *type, view.slot, view.table, row, targetOfTable)) out.push_back(row);
           }
           res.link = link;
           res.count = static_cast<uint32_t>(out.size()) - res.first;

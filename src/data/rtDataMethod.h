@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -176,6 +177,8 @@ class rtDataMethod {
   const rtData* Resolve(const TableView& view, rtDataEnum::TABLE table, int32_t index, bool& ofTable) const;
   bool TakesTarget(LoadState& state, const rtDataLink& link, const TableSlot* slot, int32_t table,
                    const rtData* target, bool ofTable);
+  bool TakesTarget(LoadState& state, const rtDataLink& link, const std::type_info& type, const TableSlot* slot,
+                   int32_t table, const rtData* target, bool ofTable);
   void LoadLinks(rtDataEncodeDecode& coder, LoadState& state);
   bool LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count);
   void DropTableCache();
