@@ -7,16 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 class rtDataArena {
  public:
   rtDataArena() = default;
-  // Blocks of at least blockBytes; from kLargeBlockBytes on they are aligned to it and asked to be backed by
-  // large pages (for the rows of one large file).
-  explicit rtDataArena(size_t blockBytes) : m_blockBytes(blockBytes) {}
   rtDataArena(const rtDataArena&) = delete;
   rtDataArena& operator=(const rtDataArena&) = delete;
   ~rtDataArena() { Release(); }
@@ -73,24 +67,10 @@ class rtDataArena {
   // is found again by the next.
   static constexpr size_t kBlockBytes = size_t(96) << 10;
 
- public:
-  static constexpr size_t kLargeBlockBytes = size_t(2) << 20;
-
- private:
-
   void* AllocateSlow(size_t n, size_t align) {
     size_t bytes = sizeof(Block) + n + align;
-    Block* b;
-    if (m_blockBytes >= kLargeBlockBytes) {
-      bytes = (bytes + m_blockBytes - 1) / m_blockBytes * m_blockBytes;
-      b = static_cast<Block*>(std::aligned_alloc(kLargeBlockBytes, bytes));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-      if (b) madvise(b, bytes, MADV_HUGEPAGE);
-#endif
-    } else {
-      if (bytes < m_blockBytes) bytes = m_blockBytes;
-      b = static_cast<Block*>(std::malloc(bytes));
-    }
+    if (bytes < kBlockBytes) bytes = kBlockBytes;
+    auto* b = static_cast<Block*>(std::malloc(bytes));
     if (!b) throw std::bad_alloc();
     b->prev = m_blocks;
     m_blocks = b;
@@ -99,7 +79,6 @@ class rtDataArena {
     return Allocate(n, align);
   }
 
-  size_t m_blockBytes = kBlockBytes;
   Block* m_blocks = nullptr;
   uintptr_t m_next = 0;
   uintptr_t m_end = 0;

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <barrier>
 #include <cstring>
-#include <thread>
 #include <typeinfo>
 
 #include "data/CryptoAES.h"
 #include "data/fileData.h"
 #include "data/rtDataException.h"
+#include "data/rtDataThreads.h"
 
 namespace {
 
@@ -280,7 +280,6 @@ constexpr int kRangeBits = 9;
 constexpr int32_t kThreadedRows = 8192;
 constexpr size_t kChunkRows = 2048;
 constexpr size_t kThreadedKeys = 16384;
-constexpr unsigned kMostThreads = 12;
 }  // namespace
 
 rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
@@ -395,7 +394,7 @@ int rtDataMethod::PlaceOnThreads(const std::vector<PendingRow>& pending, size_t 
   const int shift = kRangeBits;
   const size_t ranges = cap >> shift;
   const unsigned threads = static_cast<unsigned>(
-      std::min<size_t>({std::thread::hardware_concurrency(), kMostThreads, pending.size() / 4096, ranges}));
+      std::min<size_t>({rtDataThreads::Count(), pending.size() / 4096, ranges}));
   if (threads < 2) return -1;
   rtDataKeyMap::Slot* slots = m_dicProto.Slots();
   std::vector<uint32_t> counts(static_cast<size_t>(threads) * ranges, 0);  // keys per thread and range
@@ -410,10 +409,7 @@ int rtDataMethod::PlaceOnThreads(const std::vector<PendingRow>& pending, size_t 
   };
   std::unique_ptr<Share[]> shares(new Share[threads]);
   std::barrier sync(threads);
-  std::atomic<int> go{0};  // 1: run, -1: give up (a thread could not be had)
   auto work = [&](unsigned t) {
-    go.wait(0);
-    if (go.load() < 0) return;
     const size_t rowsFrom = pending.size() * t / threads, rowsTo = pending.size() * (t + 1) / threads;
     uint32_t* count = counts.data() + t * ranges;
     for (size_t k = rowsFrom; k < rowsTo; ++k) {
@@ -462,22 +458,7 @@ int rtDataMethod::PlaceOnThreads(const std::vector<PendingRow>& pending, size_t 
     }
     s.filled = placedHere;
   };
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(work, t);
-    } catch (const std::system_error&) {
-      go = -1;
-      go.notify_all();
-      for (std::thread& th : pool) th.join();
-      return -1;
-    }
-  }
-  go = 1;
-  go.notify_all();
-  work(0);
-  for (std::thread& th : pool) th.join();
+  rtDataThreads::Run(threads, work);
   bool clash = false;
   for (unsigned t = 0; t < threads; ++t) {
     Share& s = shares[t];
@@ -589,120 +570,124 @@ void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
 // which gives the failure its exact message and place.
 bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count,
                                      std::vector<PendingRow>& pending) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  if (count < kThreadedRows || cores < 2) return false;
+  const unsigned threads = rtDataThreads::Count();
+  if (count < kThreadedRows || threads < 2) return false;
   rtDataDecoder& reader = coder.m_dataDecoder;
-  const int32_t start = reader.m_nPosRead;
-  const bool hadError = reader.m_bIsError;
-  reader.m_bIsError = false;
+  const uint8_t* buffer = reader.m_buffer;
+  const int32_t bufferSize = reader.m_nBufferFillSize;
+  // Every record takes at least 8 bytes.
+  const size_t most = std::min(static_cast<size_t>(count), static_cast<size_t>(reader.Remaining()) / 8);
 
   struct Record {
     TableSlot* slot;
     int32_t pos;  // the record's first field, after its table id and index
     int32_t index;
   };
-  std::vector<Record> records;
-  records.reserve(std::min(static_cast<size_t>(count), static_cast<size_t>(reader.Remaining()) / 8));
-  // One row of each class met, to step over records with; the last few tables are kept at hand.
-  struct Sample {
-    int32_t id;
-    TableSlot* slot;
-    rtData* row;
-  };
-  std::vector<std::unique_ptr<rtData>> sampleRows;
-  constexpr size_t kNear = 4;
-  Sample near[kNear] = {};
-  size_t nextNear = 0;
-  bool ok = true;
-  for (int32_t i = 0; i < count; ++i) {
-    if (reader.Remaining() < 8) {
-      ok = false;
-      break;
-    }
-    int32_t head[2];
-    std::memcpy(head, reader.m_buffer + reader.m_nPosRead, 8);
-    const int32_t id = rtDataDetail::FromLittle(head[0]);
-    const Sample* s = nullptr;
-    for (const Sample& e : near)
-      if (e.slot && e.id == id) s = &e;
-    if (!s) {
-      auto it = m_dicAlloc.find(id);
-      TableSlot* slot = it == m_dicAlloc.end() ? nullptr : &it->second;
-      if (!slot || !slot->construct) {
-        ok = false;
-        break;
-      }
-      rtData* row = nullptr;
-      for (const auto& r : sampleRows)
-        if (static_cast<int32_t>(r->Table) == id) row = r.get();
-      if (!row) {
-        sampleRows.push_back(slot->alloc(static_cast<TABLE>(id), 0));
-        row = sampleRows.back().get();
-      }
-      if (!row) {
-        ok = false;
-        break;
-      }
-      near[nextNear] = {id, slot, row};
-      s = &near[nextNear];
-      nextNear = (nextNear + 1) % kNear;
-    }
-    reader.m_nPosRead += 8;
-    records.push_back({s->slot, reader.m_nPosRead, rtDataDetail::FromLittle(head[1])});
-    if (!s->row->SkipFields(reader)) {
-      ok = false;
-      break;
-    }
-  }
-  const int32_t end = reader.m_nPosRead;
-  reader.m_nPosRead = start;
-  reader.m_bIsError = hadError;
-  if (!ok) return false;
-
-  // The tables' maps exist before the rows are made (rows point at their map); maps made here go again
-  // when the threads fail.
-  std::vector<TableSlot*> madeMaps;
-  for (const auto& r : sampleRows) {
-    TableSlot* slot = &m_dicAlloc.find(static_cast<int32_t>(r->Table))->second;
-    const bool had = m_dicTable.count(slot->id) &&
-                     (slot->group == rtDataEnum::GROUP::None || m_dicGroup.count(static_cast<int32_t>(slot->group)));
-    SlotFor(r->Table);
-    if (!had) madeMaps.push_back(slot);
-  }
-
-  const size_t n = records.size();
-  const size_t chunks = (n + kChunkRows - 1) / kChunkRows;
-  const unsigned threads = static_cast<unsigned>(std::min<size_t>({cores, kMostThreads, chunks}));
-  std::vector<rtData*> rows(n, nullptr);
-  // Large pages pay when each thread fills at least one with rows.
-  size_t rowBytes = 0;
-  for (const Record& rec : records) rowBytes += rec.slot->size;
-  const size_t block = rowBytes / threads >= rtDataArena::kLargeBlockBytes ? rtDataArena::kLargeBlockBytes : 0;
-  std::vector<std::unique_ptr<rtDataArena>> arenas;
-  for (unsigned t = 0; t < threads; ++t)
-    arenas.push_back(block ? std::make_unique<rtDataArena>(block) : std::make_unique<rtDataArena>());
-  std::atomic<size_t> nextChunk{0};
+  // One more than can be: the last record's end is kept as the start of one after it.
+  std::unique_ptr<Record[]> records(new Record[most + 1]);
+  pending.resize(most);
+  // First where each record starts; then the threads make and decode the rows, a share at a time.
   std::atomic<bool> failed{false};
-  const uint8_t* buffer = reader.m_buffer;
-  const int32_t bufferSize = reader.m_nBufferFillSize;
-  auto work = [&, buffer, bufferSize, end, n](unsigned t) {
+  size_t total = 0;
+  int32_t end = 0;
+  std::vector<TableSlot*> madeMaps;  // table and group maps this load made (they go again on failure)
+  std::vector<std::pair<TableSlot*, uint32_t>> marks;  // tables touched, with their load mark before
+
+  auto scan = [&] {
+    rtDataDecoder scanner = reader;
+    scanner.m_bIsError = false;
+    // One row of each class met, to step over records with; the last few tables are kept at hand.
+    struct Sample {
+      int32_t id;
+      TableSlot* slot;
+      rtData* row;
+    };
+    std::vector<std::unique_ptr<rtData>> sampleRows;
+    constexpr size_t kNear = 4;
+    Sample near[kNear] = {};
+    size_t nextNear = 0;
+    size_t n = 0;
+    bool ok = true;
+    for (int32_t i = 0; i < count && ok; ++i) {
+      if (scanner.Remaining() < 8 || n == most) {
+        ok = false;
+        break;
+      }
+      int32_t head[2];
+      std::memcpy(head, scanner.m_buffer + scanner.m_nPosRead, 8);
+      const int32_t id = rtDataDetail::FromLittle(head[0]);
+      const Sample* s = nullptr;
+      for (const Sample& e : near)
+        if (e.slot && e.id == id) s = &e;
+      if (!s) {
+        auto it = m_dicAlloc.find(id);
+        TableSlot* slot = it == m_dicAlloc.end() ? nullptr : &it->second;
+        if (!slot || !slot->construct) {
+          ok = false;
+          break;
+        }
+        rtData* row = nullptr;
+        for (const auto& r : sampleRows)
+          if (static_cast<int32_t>(r->Table) == id) row = r.get();
+        if (!row) {
+          sampleRows.push_back(slot->alloc(static_cast<TABLE>(id), 0));
+          row = sampleRows.back().get();
+          if (!row) {
+            ok = false;
+            break;
+          }
+          // The table's maps exist before its rows are made (rows point at their map).
+          const bool had = m_dicTable.count(id) && (slot->group == rtDataEnum::GROUP::None ||
+                                                    m_dicGroup.count(static_cast<int32_t>(slot->group)));
+          SlotFor(static_cast<TABLE>(id));
+          if (!had) madeMaps.push_back(slot);
+        }
+        near[nextNear] = {id, slot, row};
+        s = &near[nextNear];
+        nextNear = (nextNear + 1) % kNear;
+      }
+      TableSlot* slot = s->slot;
+      if (slot->loadMark != m_loadSerial) {
+        marks.push_back({slot, slot->loadMark});
+        slot->loadMark = m_loadSerial;
+        state.touched.push_back({slot, slot->table->size()});
+      }
+      scanner.m_nPosRead += 8;
+      records[n++] = {slot, scanner.m_nPosRead, rtDataDetail::FromLittle(head[1])};
+      ok = s->row->SkipFields(scanner);
+    }
+    if (ok) {
+      total = n;
+      end = scanner.m_nPosRead;
+      records[n].pos = end + 8;
+    } else {
+      failed = true;
+    }
+  };
+  scan();
+
+  std::atomic<size_t> nextChunk{0};
+  std::vector<std::unique_ptr<rtDataArena>> arenas;
+  for (unsigned t = 0; t < threads; ++t) arenas.push_back(std::make_unique<rtDataArena>());
+  const size_t chunks = (total + kChunkRows - 1) / kChunkRows;
+  auto work = [&](unsigned t) {
     rtDataArena& arena = *arenas[t];
     rtDataEncodeDecode c;
     c.SetDecodeBuffer(buffer, bufferSize);
     try {
       for (size_t chunk; !failed.load(std::memory_order_relaxed) && (chunk = nextChunk.fetch_add(1)) < chunks;) {
-        const size_t last = std::min(n, (chunk + 1) * kChunkRows);
-        for (size_t k = chunk * kChunkRows; k < last; ++k) {
+        const size_t to = std::min(total, (chunk + 1) * kChunkRows);
+        for (size_t k = chunk * kChunkRows; k < to; ++k) {
           const Record& rec = records[k];
-          rtData* r = rec.slot->construct(arena.Allocate(rec.slot->size, rec.slot->align),
-                                          static_cast<TABLE>(rec.slot->id), rec.index);
-          r->m_bInArena = true;
-          r->m_pTableMap = rec.slot->table;
-          rows[k] = r;
+          rtData* row = rec.slot->construct(arena.Allocate(rec.slot->size, rec.slot->align),
+                                            static_cast<TABLE>(rec.slot->id), rec.index);
+          row->m_bInArena = true;
+          row->m_pTableMap = rec.slot->table;
+          pending[k] = {rtDataRowPtr(row), rec.slot, rtDataEnum::TableKey(static_cast<TABLE>(rec.slot->id), rec.index),
+                        rtDataEnum::GroupKey(rec.slot->group, rec.index)};
           c.m_dataDecoder.m_nPosRead = rec.pos;
-          r->EncodeDecode(ENCODEDECODE::Decode, c);
-          const int32_t next = k + 1 < n ? records[k + 1].pos - 8 : end;
-          if (c.m_dataDecoder.m_bIsError || c.m_dataDecoder.m_nPosRead != next) {
+          row->EncodeDecode(ENCODEDECODE::Decode, c);
+          if (c.m_dataDecoder.m_bIsError || c.m_dataDecoder.m_nPosRead != records[k + 1].pos - 8) {
             failed = true;
             return;
           }
@@ -712,21 +697,12 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
       failed = true;
     }
   };
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(work, t);
-    } catch (const std::system_error&) {
-      break;  // the threads there are share the work
-    }
-  }
-  work(0);
-  for (std::thread& th : pool) th.join();
+  if (!failed) rtDataThreads::Run(static_cast<unsigned>(std::min<size_t>(threads, chunks)), work);
 
   if (failed) {
-    for (rtData* r : rows)
-      if (r) r->~rtData();
+    pending.clear();  // the rows end before their memory does
+    for (const auto& [slot, mark] : marks) slot->loadMark = mark;
+    state.touched.clear();
     for (TableSlot* slot : madeMaps) {
       m_dicTable.erase(slot->id);
       if (slot->group != rtDataEnum::GROUP::None) m_dicGroup.erase(static_cast<int32_t>(slot->group));
@@ -734,17 +710,8 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
     if (!madeMaps.empty()) DropTableCache();
     return false;
   }
+  pending.resize(total);
   for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(*arenas[t]);
-  for (size_t k = 0; k < n; ++k) {
-    TableSlot* s = records[k].slot;
-    if (s->loadMark != m_loadSerial) {
-      s->loadMark = m_loadSerial;
-      state.touched.push_back({s, s->table->size()});
-    }
-    const auto table = static_cast<TABLE>(s->id);
-    const int32_t index = records[k].index;
-    pending.push_back({rtDataRowPtr(rows[k]), s, rtDataEnum::TableKey(table, index), rtDataEnum::GroupKey(s->group, index)});
-  }
   reader.m_nPosRead = end;
   CommitRows(pending);
   return true;
@@ -851,7 +818,7 @@ bool rtDataMethod::TakesTarget(LoadState& state, const rtDataLink& link, const s
 // until every record has been resolved: a record that is not read in place, or any failure, sends the
 // section to the one-thread loop, which raises the failure at its place.
 bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count) {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = rtDataThreads::Count();
   if (count < kThreadedRows || cores < 2) return false;
   rtDataDecoder& reader = coder.m_dataDecoder;
   const uint8_t* buffer = reader.m_buffer;
@@ -884,7 +851,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
   const size_t n = starts.size();
   std::vector<Resolved> resolved(n);
   const size_t chunks = (n + kChunkRows - 1) / kChunkRows;
-  const unsigned threads = static_cast<unsigned>(std::min<size_t>({cores, kMostThreads, chunks}));
+  const unsigned threads = static_cast<unsigned>(std::min<size_t>({cores, chunks}));
   std::unique_ptr<std::vector<const rtData*>[]> accepted(new std::vector<const rtData*>[chunks]);
   std::atomic<size_t> nextChunk{0};
   std::atomic<bool> failed{false};
@@ -988,17 +955,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
       failed = true;
     }
   };
-  std::vector<std::thread> pool;
-  pool.reserve(threads - 1);
-  for (unsigned t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  work();
-  for (std::thread& th : pool) th.join();
+  rtDataThreads::Run(threads, [&](unsigned) { work(); });
   if (failed) return false;
 
   constexpr size_t kAhead = 8;
