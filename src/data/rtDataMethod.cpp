@@ -667,11 +667,13 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
   scan();
 
   std::atomic<size_t> nextChunk{0};
-  std::vector<std::unique_ptr<rtDataArena>> arenas;
-  for (unsigned t = 0; t < threads; ++t) arenas.push_back(std::make_unique<rtDataArena>());
+  struct alignas(64) ThreadArena {  // a cache line of its own per thread
+    rtDataArena arena;
+  };
+  std::unique_ptr<ThreadArena[]> arenas(new ThreadArena[threads]);
   const size_t chunks = (total + kChunkRows - 1) / kChunkRows;
   auto work = [&](unsigned t) {
-    rtDataArena& arena = *arenas[t];
+    rtDataArena& arena = arenas[t].arena;
     rtDataEncodeDecode c;
     c.SetDecodeBuffer(buffer, bufferSize);
     try {
@@ -711,7 +713,7 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
     return false;
   }
   pending.resize(total);
-  for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(*arenas[t]);
+  for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(arenas[t].arena);
   reader.m_nPosRead = end;
   CommitRows(pending);
   return true;
@@ -870,7 +872,9 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
     size_t lastPlace = 0;
     try {
       for (size_t chunk; !failed.load(std::memory_order_relaxed) && (chunk = nextChunk.fetch_add(1)) < chunks;) {
-        std::vector<const rtData*>& out = accepted[chunk];
+        // Filled here and handed over whole: the lists' own fields sit side by side in `accepted`.
+        std::vector<const rtData*> out;
+        out.reserve(kChunkRows);
         const size_t last = std::min(n, (chunk + 1) * kChunkRows);
         for (size_t k = chunk * kChunkRows; k < last; ++k) {
           const uint8_t* p = buffer + starts[k];
@@ -950,6 +954,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
           res.link = link;
           res.count = static_cast<uint32_t>(out.size()) - res.first;
         }
+        accepted[chunk] = std::move(out);
       }
     } catch (...) {
       failed = true;
