@@ -151,7 +151,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  double dec = Best(Decrypt, 9), load = Best(Load, 9), js = g_withJson ? Best(LoadJson, 2) : 0;
+  // Decryption and load take turns, so both are measured in the same state of the machine.
+  double dec = 1e9, load = 1e9;
+  for (int i = 0; i < 9; ++i) {
+    dec = std::min(dec, Decrypt());
+    load = std::min(load, Load());
+  }
+  double js = g_withJson ? Best(LoadJson, 2) : 0;
   double mb = static_cast<double>(Data().plainBytes) / (1024.0 * 1024.0);
   double decodeRatio = (load - dec) / dec;
   std::printf("\nTable file: %zu rows, %.1f MB plain body, %.1f MB JSON\n", Data().rows, mb,

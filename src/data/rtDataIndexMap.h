@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 class rtData;
@@ -18,6 +21,38 @@ inline size_t Mix64(uint64_t k) {
   k ^= k >> 33;
   return static_cast<size_t>(k);
 }
+
+// A zero-filled array of T (all-zero bytes must be a valid T): large ones come straight as fresh pages from
+// the system, so nothing writes the zeros.
+template <class T>
+class ZeroArray {
+ public:
+  ZeroArray() = default;
+  explicit ZeroArray(size_t n) : m_data(static_cast<T*>(std::calloc(n, sizeof(T)))), m_size(n) {
+    if (n && !m_data) throw std::bad_alloc();
+  }
+  ZeroArray(const ZeroArray&) = delete;
+  ZeroArray& operator=(const ZeroArray&) = delete;
+  ~ZeroArray() { std::free(m_data); }
+  void swap(ZeroArray& o) noexcept {
+    std::swap(m_data, o.m_data);
+    std::swap(m_size, o.m_size);
+  }
+  void clear() { ZeroArray().swap(*this); }
+  size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  T* data() { return m_data; }
+  T& operator[](size_t i) { return m_data[i]; }
+  const T& operator[](size_t i) const { return m_data[i]; }
+  T* begin() { return m_data; }
+  T* end() { return m_data + m_size; }
+  const T* begin() const { return m_data; }
+  const T* end() const { return m_data + m_size; }
+
+ private:
+  T* m_data = nullptr;
+  size_t m_size = 0;
+};
 }  // namespace rtDataDetail
 
 // Index -> row, enumerated in the order the rows were added. The store answers single rows through its key
@@ -150,7 +185,7 @@ class rtDataKeyMap {
     size_t cap = 16;
     while (cap * 3 < n * 4) cap *= 2;
     if (cap < m_slots.size() * 2) cap = m_slots.size() * 2;
-    std::vector<Slot> slots(cap, Slot{0, nullptr});
+    rtDataDetail::ZeroArray<Slot> slots(cap);
     size_t mask = cap - 1;
     for (const Slot& s : m_slots) {
       if (!s.row) continue;
@@ -162,7 +197,7 @@ class rtDataKeyMap {
     m_mask = mask;
   }
 
-  std::vector<Slot> m_slots;
+  rtDataDetail::ZeroArray<Slot> m_slots;
   size_t m_count = 0;
   size_t m_mask = 0;
 };

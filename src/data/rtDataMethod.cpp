@@ -502,6 +502,22 @@ bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
     m_dicProto.Rebuild(keep);
     return false;
   }
+  // Room in the maps first (a body is mostly long runs of one table), so none is copied as it grows.
+  std::vector<std::pair<rtDataIndexMap*, size_t>> grow;
+  auto more = [&grow](rtDataIndexMap* map, size_t n) {
+    for (auto& g : grow)
+      if (g.first == map) return void(g.second += n);
+    grow.push_back({map, n});
+  };
+  for (size_t k = 0; k < pending.size();) {
+    const TableSlot* slot = pending[k].slot;
+    size_t run = 1;
+    while (k + run < pending.size() && pending[k + run].slot == slot) ++run;
+    more(slot->table, run);
+    if (slot->groupMap) more(slot->groupMap, run);
+    k += run;
+  }
+  for (const auto& [map, n] : grow) map->Reserve(map->size() + n);
   for (PendingRow& p : pending) {
     const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(p.tableKey));
     rtData* r = p.row.get();
