@@ -4,6 +4,7 @@
 #include <atomic>
 #include <barrier>
 #include <cstring>
+#include <exception>
 #include <typeinfo>
 
 #include "data/CryptoAES.h"
@@ -239,6 +240,9 @@ struct rtDataMethod::LoadState {
   };
   std::vector<Take> takes;
   size_t lastTake = 0;
+  // The rows of a large body, in the key map but not yet in their table and group maps: they are added
+  // while the link section is read (nothing there reads those maps).
+  std::vector<PendingRow> deferred;
 };
 
 bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool isLanguage) {
@@ -258,7 +262,13 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
     LoadState state;
     ++m_loadSerial;
     LoadBody(coder, state);
-    LoadLinks(coder, state);
+    try {
+      LoadLinks(coder, state);
+    } catch (...) {
+      AddDeferred(state);
+      throw;
+    }
+    AddDeferred(state);
     fileDataFooter footer;
     footer.EncodeDecode(ENCODEDECODE::Decode, coder);
   }
@@ -303,12 +313,19 @@ rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
   return slot;
 }
 
-void rtDataMethod::CommitRows(std::vector<PendingRow>& pending) {
+void rtDataMethod::CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer) {
   size_t keys = 0;
   for (const PendingRow& p : pending) keys += p.slot->groupMap ? 2 : 1;
   m_dicProto.Reserve(m_dicProto.size() + keys);
-  if (keys < kBulkKeys || m_bKeysMeet || !CommitBulk(pending, keys)) CommitInOrder(pending);
+  if (keys < kBulkKeys || m_bKeysMeet || !CommitBulk(pending, keys, defer)) CommitInOrder(pending);
   pending.clear();
+}
+
+void rtDataMethod::AddDeferred(LoadState& state) {
+  if (state.deferred.empty()) return;
+  std::vector<PendingRow> rows = std::move(state.deferred);
+  state.deferred.clear();
+  AddRows(rows);
 }
 
 void rtDataMethod::CommitInOrder(std::vector<PendingRow>& pending) {
@@ -481,7 +498,7 @@ int rtDataMethod::PlaceOnThreads(const std::vector<PendingRow>& pending, size_t 
 
 // When any key is taken (or given twice), the map is put back as it was and false returned: CommitInOrder
 // then finds the first duplicate in file order.
-bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
+bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys, std::vector<PendingRow>* defer) {
   const size_t cap = m_dicProto.Capacity();
   rtDataKeyMap::Slot* slots = m_dicProto.Slots();
   std::vector<uint64_t> mine((cap + 63) / 64, 0);  // slots set by this commit
@@ -502,6 +519,16 @@ bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
     m_dicProto.Rebuild(keep);
     return false;
   }
+  if (defer) {
+    *defer = std::move(pending);
+    return true;
+  }
+  AddRows(pending);
+  return true;
+}
+
+// The committed rows enter their table and group maps and the store's row list, in file order.
+void rtDataMethod::AddRows(std::vector<PendingRow>& pending) {
   // Room in the maps first (a body is mostly long runs of one table), so none is copied as it grows.
   std::vector<std::pair<rtDataIndexMap*, size_t>> grow;
   auto more = [&grow](rtDataIndexMap* map, size_t n) {
@@ -525,7 +552,6 @@ bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys) {
     if (p.slot->groupMap) p.slot->groupMap->Add(index, r);
     m_rows.push_back(std::move(p.row));
   }
-  return true;
 }
 
 void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
@@ -731,48 +757,65 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
   pending.resize(total);
   for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(arenas[t].arena);
   reader.m_nPosRead = end;
-  CommitRows(pending);
+  CommitRows(pending, &state.deferred);
   return true;
 }
 
 
 // Tables whose new rows have indexes close together get a direct index -> row array for the links.
 void rtDataMethod::BuildViews(LoadState& state) {
-  struct Range {
-    const LoadState::Touched* touched;
-    int32_t first;
-    uint32_t span;
-    size_t at;
+  // This load's rows of each touched table: in the table maps after their earlier rows, or still to be added.
+  const size_t tables = state.touched.size();
+  size_t last = 0;
+  auto touchedOf = [&](const TableSlot* slot) {
+    if (last < tables && state.touched[last].slot == slot) return last;
+    for (size_t t = 0; t < tables; ++t)
+      if (state.touched[t].slot == slot) return last = t;
+    return tables;
   };
-  std::vector<Range> ranges;
-  size_t total = 0;
-  for (const LoadState::Touched& t : state.touched) {
-    const rtDataIndexMap& map = *t.slot->table;
-    // A table id that is also a group id shares its keys with the group: leave it to the key map.
-    if (map.size() <= t.before || m_dicGroup.count(t.slot->id)) continue;
-    int32_t lo = INT32_MAX, hi = INT32_MIN;
-    for (const auto* e = map.begin() + t.before; e != map.end(); ++e) {
-      lo = std::min(lo, e->index);
-      hi = std::max(hi, e->index);
+  auto each = [&](auto&& fn) {
+    if (!state.deferred.empty()) {
+      for (const PendingRow& p : state.deferred) {
+        const size_t t = touchedOf(p.slot);
+        if (t < tables) fn(t, static_cast<int32_t>(static_cast<uint32_t>(p.tableKey)), p.row.get());
+      }
+      return;
     }
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
-    const size_t count = map.size() - t.before;
-    if (span > 4 * static_cast<uint64_t>(count) + 64) continue;
-    ranges.push_back({&t, lo, static_cast<uint32_t>(span), total});
+    for (size_t t = 0; t < tables; ++t) {
+      const rtDataIndexMap& map = *state.touched[t].slot->table;
+      for (const auto* e = map.begin() + state.touched[t].before; e < map.end(); ++e) fn(t, e->index, e->row);
+    }
+  };
+  std::vector<int32_t> lo(tables, INT32_MAX), hi(tables, INT32_MIN);
+  std::vector<size_t> count(tables, 0);
+  each([&](size_t t, int32_t index, const rtData*) {
+    lo[t] = std::min(lo[t], index);
+    hi[t] = std::max(hi[t], index);
+    ++count[t];
+  });
+  std::vector<size_t> at(tables, SIZE_MAX);
+  size_t total = 0;
+  for (size_t t = 0; t < tables; ++t) {
+    // A table id that is also a group id shares its keys with the group: leave it to the key map.
+    if (count[t] == 0 || m_dicGroup.count(state.touched[t].slot->id)) continue;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi[t]) - lo[t]) + 1;
+    if (span > 4 * static_cast<uint64_t>(count[t]) + 64) continue;
+    at[t] = total;
     total += span;
   }
   state.dense.assign(total, nullptr);
-  for (const Range& r : ranges) {
-    const rtDataIndexMap& map = *r.touched->slot->table;
-    const rtData** rows = state.dense.data() + r.at;
-    for (const auto* e = map.begin() + r.touched->before; e != map.end(); ++e)
-      rows[static_cast<uint32_t>(e->index) - static_cast<uint32_t>(r.first)] = e->row;
+  each([&](size_t t, int32_t index, const rtData* row) {
+    if (at[t] != SIZE_MAX)
+      state.dense[at[t] + (static_cast<uint32_t>(index) - static_cast<uint32_t>(lo[t]))] = row;
+  });
+  for (size_t t = 0; t < tables; ++t) {
+    if (at[t] == SIZE_MAX) continue;
     TableView v;
-    v.table = r.touched->slot->id;
-    v.slot = r.touched->slot;
-    v.first = r.first;
-    v.span = r.span;
-    v.rows = rows;
+    v.table = state.touched[t].slot->id;
+    v.slot = state.touched[t].slot;
+    v.first = lo[t];
+    v.span = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(hi[t]) - lo[t]) + 1);
+    v.rows = state.dense.data() + at[t];
     state.views.push_back(v);
   }
 }
@@ -979,13 +1022,26 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
   rtDataThreads::Run(threads, [&](unsigned) { work(); });
   if (failed) return false;
 
-  constexpr size_t kAhead = 8;
-  for (size_t k = 0; k < n; ++k) {
-    if (k + kAhead < n && resolved[k + kAhead].link) __builtin_prefetch(resolved[k + kAhead].link);
-    const Resolved& res = resolved[k];
-    if (!res.link || res.count == 0) continue;
-    res.link->AppendAccepted(accepted[k / kChunkRows].data() + res.first, res.count, m_arena);
-  }
+  // The links are applied in file order while another thread adds the body's rows to their maps.
+  std::exception_ptr addFailure;
+  rtDataThreads::Run(2, [&](unsigned t) {
+    if (t == 1) {
+      try {
+        AddDeferred(state);
+      } catch (...) {
+        addFailure = std::current_exception();
+      }
+      return;
+    }
+    constexpr size_t kAhead = 8;
+    for (size_t k = 0; k < n; ++k) {
+      if (k + kAhead < n && resolved[k + kAhead].link) __builtin_prefetch(resolved[k + kAhead].link);
+      const Resolved& res = resolved[k];
+      if (!res.link || res.count == 0) continue;
+      res.link->AppendAccepted(accepted[k / kChunkRows].data() + res.first, res.count, m_arena);
+    }
+  });
+  if (addFailure) std::rethrow_exception(addFailure);
   reader.m_nPosRead = end;
   return true;
 }
@@ -999,6 +1055,7 @@ void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadState& state) {
   links.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (links.m_eData != BODYTYPE::Link) throw rtDataException("link not exist!!");
   if (LoadLinksOnThreads(coder, state, links.m_nCount)) return;
+  AddDeferred(state);
   struct Record {
     TABLE table;
     int32_t index;

@@ -161,9 +161,13 @@ class rtDataMethod {
   TableSlot* SlotFor(rtDataEnum::TABLE table);
   rtDataRowPtr MakeRow(TableSlot& slot, rtDataEnum::TABLE table, int32_t index);
   bool IsTaken(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey) const;
-  void CommitRows(std::vector<PendingRow>& pending);
+  // Commits a body's rows; with defer, rows placed in the key map together go there instead of into their
+  // table and group maps (AddDeferred adds them).
+  void CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer = nullptr);
+  void AddRows(std::vector<PendingRow>& rows);
+  void AddDeferred(LoadState& state);
   void CommitInOrder(std::vector<PendingRow>& pending);
-  bool CommitBulk(std::vector<PendingRow>& pending, size_t keys);
+  bool CommitBulk(std::vector<PendingRow>& pending, size_t keys, std::vector<PendingRow>* defer);
   static bool TakeSlot(rtDataKeyMap::Slot* slots, size_t i, const rtDataKeyMap::Slot& e, uint64_t* mine,
                        std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled);
   bool PlaceSorted(const std::vector<PendingRow>& pending, size_t keys, uint64_t* mine,

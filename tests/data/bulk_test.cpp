@@ -344,13 +344,13 @@ TEST(BulkThreads, BodyFailuresAreThoseOfOneThread) {
 
 TEST(BulkThreads, LinkSectionsResolveAndFailAsOneThreadDoes) {
   constexpr int32_t kRows = 9000, kBadAt = 8500;
-  enum class Bad { None, Owner, OwnerWithoutLinks };
+  enum class Bad { None, Owner, OwnerWithoutLinks, Section };
   auto file = [&](Bad bad) {
     RawBody b;
     b.Header().Section(0, 2 * kRows + 1);
     for (int32_t i = 1; i <= kRows; ++i) b.Row<rtDataWeapon>(i).Row<rtDataWeaponEnchant>(i);
     b.Row<rtDataGoods>(100000);
-    b.Section(1, kRows + 3);
+    b.Section(bad == Bad::Section ? 2 : 1, kRows + 3);
     for (int32_t i = 1; i <= kRows; ++i) {
       if (i == kBadAt && bad == Bad::Owner)
         b.Ship(T::Weapon, 77777, "listWeaponEnchant", 1).Anchor(T::WeaponEnchant, i);
@@ -384,11 +384,17 @@ TEST(BulkThreads, LinkSectionsResolveAndFailAsOneThreadDoes) {
   const std::pair<Bad, const char*> failures[] = {
       {Bad::Owner, "link ship not exist !! : table(Weapon), index(77777)"},
       {Bad::OwnerWithoutLinks, "m_dicLink is null : Goods,listWeaponEnchant"},
+      {Bad::Section, "link not exist!!"},
   };
   for (const auto& [bad, message] : failures) {
     rtDataMethod s;
     s.Init();
     EXPECT_EQ(Failure(s, file(bad)), message);
+    // Every row of the body is in its table and group maps.
+    EXPECT_EQ(s.Rows<rtDataWeapon>().size(), static_cast<size_t>(kRows)) << message;
+    EXPECT_EQ(s.GetGroup(G::Item)->size(), static_cast<size_t>(kRows + 1)) << message;
+    EXPECT_EQ(s.AllRows().size(), static_cast<size_t>(2 * kRows + 1)) << message;
+    if (bad == Bad::Section) continue;
     // The records before the failing one are applied, the ones after it are not.
     EXPECT_EQ(enchants(s, kBadAt - 1), (std::vector<int32_t>{kBadAt - 1})) << message;
     EXPECT_TRUE(enchants(s, kBadAt + 1).empty()) << message;
