@@ -529,6 +529,12 @@ bool rtDataMethod::CommitBulk(std::vector<PendingRow>& pending, size_t keys, std
 
 // The committed rows enter their table and group maps and the store's row list, in file order.
 void rtDataMethod::AddRows(std::vector<PendingRow>& pending) {
+  AddToMaps(pending);
+  for (PendingRow& p : pending) m_rows.push_back(std::move(p.row));
+}
+
+// The rows enter their table and group maps (the row list is left to the caller).
+void rtDataMethod::AddToMaps(const std::vector<PendingRow>& pending) {
   // Room in the maps first (a body is mostly long runs of one table), so none is copied as it grows.
   std::vector<std::pair<rtDataIndexMap*, size_t>> grow;
   auto more = [&grow](rtDataIndexMap* map, size_t n) {
@@ -545,12 +551,11 @@ void rtDataMethod::AddRows(std::vector<PendingRow>& pending) {
     k += run;
   }
   for (const auto& [map, n] : grow) map->Reserve(map->size() + n);
-  for (PendingRow& p : pending) {
+  for (const PendingRow& p : pending) {
     const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(p.tableKey));
     rtData* r = p.row.get();
     p.slot->table->Add(index, r);
     if (p.slot->groupMap) p.slot->groupMap->Add(index, r);
-    m_rows.push_back(std::move(p.row));
   }
 }
 
@@ -1023,11 +1028,18 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
   if (failed) return false;
 
   // The links are applied in file order while another thread adds the body's rows to their maps.
+  // While the links are applied, one thread adds the body's rows to their maps and one to the row list.
+  std::vector<PendingRow> rows = std::move(state.deferred);
+  state.deferred.clear();
+  const size_t before = m_rows.size();
+  m_rows.resize(before + rows.size());  // the list takes the rows over once every thread is done
   std::exception_ptr addFailure;
-  rtDataThreads::Run(2, [&](unsigned t) {
-    if (t == 1) {
+  rtDataThreads::Run(rtDataThreads::Count() >= 3 ? 3 : 2, [&](unsigned t) {
+    if (t > 0) {
       try {
-        AddDeferred(state);
+        if (t == 2 || rtDataThreads::Count() < 3)
+          for (size_t k = 0; k < rows.size(); ++k) m_rows[before + k].reset(rows[k].row.get());
+        if (t == 1) AddToMaps(rows);
       } catch (...) {
         addFailure = std::current_exception();
       }
@@ -1041,6 +1053,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
       res.link->AppendAccepted(accepted[k / kChunkRows].data() + res.first, res.count, m_arena);
     }
   });
+  for (PendingRow& p : rows) (void)p.row.release();
   if (addFailure) std::rethrow_exception(addFailure);
   reader.m_nPosRead = end;
   return true;
