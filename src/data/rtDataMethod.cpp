@@ -571,10 +571,7 @@ void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
     m_rows.reserve(m_rows.size() + n);
     pending.reserve(n);
   }
-  if (LoadBodyOnThreads(coder, state, body.m_nCount, pending)) {
-    BuildViews(state);
-    return;
-  }
+  if (LoadBodyOnThreads(coder, state, body.m_nCount, pending)) return;
   fileDataProto proto;
   for (int32_t i = 0; i < body.m_nCount; ++i) {
     proto.EncodeDecode(ENCODEDECODE::Decode, coder);
@@ -629,6 +626,7 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
     TableSlot* slot;
     int32_t pos;  // the record's first field, after its table id and index
     int32_t index;
+    uint32_t table;  // its place in state.touched
   };
   // One more than can be: the last record's end is kept as the start of one after it.
   std::unique_ptr<Record[]> records(new Record[most + 1]);
@@ -639,6 +637,10 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
   int32_t end = 0;
   std::vector<TableSlot*> madeMaps;  // table and group maps this load made (they go again on failure)
   std::vector<std::pair<TableSlot*, uint32_t>> marks;  // tables touched, with their load mark before
+  // Per touched table: the lowest and highest index of its records and how many, for the links' views.
+  std::vector<int32_t> lo, hi;
+  std::vector<size_t> rowsOf;
+  size_t lastTouched = 0;
 
   auto scan = [&] {
     rtDataDecoder scanner = reader;
@@ -698,9 +700,20 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
         marks.push_back({slot, slot->loadMark});
         slot->loadMark = m_loadSerial;
         state.touched.push_back({slot, slot->table->size()});
+        lo.push_back(INT32_MAX);
+        hi.push_back(INT32_MIN);
+        rowsOf.push_back(0);
+        lastTouched = state.touched.size() - 1;
+      } else if (state.touched[lastTouched].slot != slot) {
+        for (size_t t = 0; t < state.touched.size(); ++t)
+          if (state.touched[t].slot == slot) lastTouched = t;
       }
+      const int32_t index = rtDataDetail::FromLittle(head[1]);
+      lo[lastTouched] = std::min(lo[lastTouched], index);
+      hi[lastTouched] = std::max(hi[lastTouched], index);
+      ++rowsOf[lastTouched];
       scanner.m_nPosRead += 8;
-      records[n++] = {slot, scanner.m_nPosRead, rtDataDetail::FromLittle(head[1])};
+      records[n++] = {slot, scanner.m_nPosRead, index, static_cast<uint32_t>(lastTouched)};
       ok = s->row->SkipFields(scanner);
     }
     if (ok) {
@@ -712,6 +725,18 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
     }
   };
   scan();
+
+  // The links' views of this load's rows (as BuildViews makes them), filled as the rows are made.
+  std::vector<size_t> viewAt(state.touched.size(), SIZE_MAX);
+  size_t viewSlots = 0;
+  for (size_t t = 0; t < state.touched.size() && !failed; ++t) {
+    if (m_dicGroup.count(state.touched[t].slot->id)) continue;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi[t]) - lo[t]) + 1;
+    if (span > 4 * static_cast<uint64_t>(rowsOf[t]) + 64) continue;
+    viewAt[t] = viewSlots;
+    viewSlots += span;
+  }
+  if (!failed) state.dense.assign(viewSlots, nullptr);
 
   std::atomic<size_t> nextChunk{0};
   struct alignas(64) ThreadArena {  // a cache line of its own per thread
@@ -734,6 +759,12 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
           row->m_pTableMap = rec.slot->table;
           pending[k] = {rtDataRowPtr(row), rec.slot, rtDataEnum::TableKey(static_cast<TABLE>(rec.slot->id), rec.index),
                         rtDataEnum::GroupKey(rec.slot->group, rec.index)};
+          if (const size_t at = viewAt[rec.table]; at != SIZE_MAX) {
+            // Two records of one index (the commit refuses them) may meet here: the slot is written atomically.
+            std::atomic_ref<const rtData*>(
+                state.dense[at + (static_cast<uint32_t>(rec.index) - static_cast<uint32_t>(lo[rec.table]))])
+                .store(row, std::memory_order_relaxed);
+          }
           c.m_dataDecoder.m_nPosRead = rec.pos;
           row->EncodeDecode(ENCODEDECODE::Decode, c);
           if (c.m_dataDecoder.m_bIsError || c.m_dataDecoder.m_nPosRead != records[k + 1].pos - 8) {
@@ -750,6 +781,7 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
 
   if (failed) {
     pending.clear();  // the rows end before their memory does
+    state.dense.clear();
     for (const auto& [slot, mark] : marks) slot->loadMark = mark;
     state.touched.clear();
     for (TableSlot* slot : madeMaps) {
@@ -763,64 +795,57 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
   for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(arenas[t].arena);
   reader.m_nPosRead = end;
   CommitRows(pending, &state.deferred);
+  for (size_t t = 0; t < state.touched.size(); ++t) {
+    if (viewAt[t] == SIZE_MAX) continue;
+    TableView v;
+    v.table = state.touched[t].slot->id;
+    v.slot = state.touched[t].slot;
+    v.first = lo[t];
+    v.span = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(hi[t]) - lo[t]) + 1);
+    v.rows = state.dense.data() + viewAt[t];
+    state.views.push_back(v);
+  }
   return true;
 }
 
 
 // Tables whose new rows have indexes close together get a direct index -> row array for the links.
 void rtDataMethod::BuildViews(LoadState& state) {
-  // This load's rows of each touched table: in the table maps after their earlier rows, or still to be added.
-  const size_t tables = state.touched.size();
-  size_t last = 0;
-  auto touchedOf = [&](const TableSlot* slot) {
-    if (last < tables && state.touched[last].slot == slot) return last;
-    for (size_t t = 0; t < tables; ++t)
-      if (state.touched[t].slot == slot) return last = t;
-    return tables;
+  struct Range {
+    const LoadState::Touched* touched;
+    int32_t first;
+    uint32_t span;
+    size_t at;
   };
-  auto each = [&](auto&& fn) {
-    if (!state.deferred.empty()) {
-      for (const PendingRow& p : state.deferred) {
-        const size_t t = touchedOf(p.slot);
-        if (t < tables) fn(t, static_cast<int32_t>(static_cast<uint32_t>(p.tableKey)), p.row.get());
-      }
-      return;
-    }
-    for (size_t t = 0; t < tables; ++t) {
-      const rtDataIndexMap& map = *state.touched[t].slot->table;
-      for (const auto* e = map.begin() + state.touched[t].before; e < map.end(); ++e) fn(t, e->index, e->row);
-    }
-  };
-  std::vector<int32_t> lo(tables, INT32_MAX), hi(tables, INT32_MIN);
-  std::vector<size_t> count(tables, 0);
-  each([&](size_t t, int32_t index, const rtData*) {
-    lo[t] = std::min(lo[t], index);
-    hi[t] = std::max(hi[t], index);
-    ++count[t];
-  });
-  std::vector<size_t> at(tables, SIZE_MAX);
+  std::vector<Range> ranges;
   size_t total = 0;
-  for (size_t t = 0; t < tables; ++t) {
+  for (const LoadState::Touched& t : state.touched) {
+    const rtDataIndexMap& map = *t.slot->table;
     // A table id that is also a group id shares its keys with the group: leave it to the key map.
-    if (count[t] == 0 || m_dicGroup.count(state.touched[t].slot->id)) continue;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi[t]) - lo[t]) + 1;
-    if (span > 4 * static_cast<uint64_t>(count[t]) + 64) continue;
-    at[t] = total;
+    if (map.size() <= t.before || m_dicGroup.count(t.slot->id)) continue;
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (const auto* e = map.begin() + t.before; e != map.end(); ++e) {
+      lo = std::min(lo, e->index);
+      hi = std::max(hi, e->index);
+    }
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+    const size_t count = map.size() - t.before;
+    if (span > 4 * static_cast<uint64_t>(count) + 64) continue;
+    ranges.push_back({&t, lo, static_cast<uint32_t>(span), total});
     total += span;
   }
   state.dense.assign(total, nullptr);
-  each([&](size_t t, int32_t index, const rtData* row) {
-    if (at[t] != SIZE_MAX)
-      state.dense[at[t] + (static_cast<uint32_t>(index) - static_cast<uint32_t>(lo[t]))] = row;
-  });
-  for (size_t t = 0; t < tables; ++t) {
-    if (at[t] == SIZE_MAX) continue;
+  for (const Range& r : ranges) {
+    const rtDataIndexMap& map = *r.touched->slot->table;
+    const rtData** rows = state.dense.data() + r.at;
+    for (const auto* e = map.begin() + r.touched->before; e != map.end(); ++e)
+      rows[static_cast<uint32_t>(e->index) - static_cast<uint32_t>(r.first)] = e->row;
     TableView v;
-    v.table = state.touched[t].slot->id;
-    v.slot = state.touched[t].slot;
-    v.first = lo[t];
-    v.span = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(hi[t]) - lo[t]) + 1);
-    v.rows = state.dense.data() + at[t];
+    v.table = r.touched->slot->id;
+    v.slot = r.touched->slot;
+    v.first = r.first;
+    v.span = r.span;
+    v.rows = rows;
     state.views.push_back(v);
   }
 }
