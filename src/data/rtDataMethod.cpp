@@ -534,8 +534,19 @@ void rtDataMethod::AddRows(std::vector<PendingRow>& pending) {
 }
 
 // The rows enter their table and group maps (the row list is left to the caller).
-void rtDataMethod::AddToMaps(const std::vector<PendingRow>& pending) {
-  // Room in the maps first (a body is mostly long runs of one table), so none is copied as it grows.
+void rtDataMethod::AddToMaps(const std::vector<PendingRow>& pending, bool haveRoom) {
+  if (!haveRoom) MakeRoom(pending);
+  for (const PendingRow& p : pending) {
+    const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(p.tableKey));
+    rtData* r = p.row.get();
+    p.slot->table->Add(index, r);
+    if (p.slot->groupMap) p.slot->groupMap->Add(index, r);
+  }
+}
+
+// Room in the maps for the rows first (a body is mostly long runs of one table), so none is copied as it
+// grows.
+void rtDataMethod::MakeRoom(const std::vector<PendingRow>& pending) {
   std::vector<std::pair<rtDataIndexMap*, size_t>> grow;
   auto more = [&grow](rtDataIndexMap* map, size_t n) {
     for (auto& g : grow)
@@ -551,12 +562,6 @@ void rtDataMethod::AddToMaps(const std::vector<PendingRow>& pending) {
     k += run;
   }
   for (const auto& [map, n] : grow) map->Reserve(map->size() + n);
-  for (const PendingRow& p : pending) {
-    const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(p.tableKey));
-    rtData* r = p.row.get();
-    p.slot->table->Add(index, r);
-    if (p.slot->groupMap) p.slot->groupMap->Add(index, r);
-  }
 }
 
 void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
@@ -736,7 +741,23 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
     viewAt[t] = viewSlots;
     viewSlots += span;
   }
-  if (!failed) state.dense.assign(viewSlots, nullptr);
+  if (!failed) {
+    state.dense.assign(viewSlots, nullptr);
+    // Room in the table and group maps, from the records' count per table.
+    std::vector<std::pair<rtDataIndexMap*, size_t>> room;
+    for (size_t t = 0; t < state.touched.size(); ++t) {
+      const TableSlot* slot = state.touched[t].slot;
+      for (rtDataIndexMap* m : {slot->table, slot->groupMap}) {
+        if (!m) continue;
+        auto it = std::find_if(room.begin(), room.end(), [m](const auto& r) { return r.first == m; });
+        if (it == room.end())
+          room.push_back({m, rowsOf[t]});
+        else
+          it->second += rowsOf[t];
+      }
+    }
+    for (const auto& [m, n] : room) m->Reserve(m->size() + n);
+  }
 
   std::atomic<size_t> nextChunk{0};
   struct alignas(64) ThreadArena {  // a cache line of its own per thread
@@ -1064,7 +1085,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
       try {
         if (t == 2 || rtDataThreads::Count() < 3)
           for (size_t k = 0; k < rows.size(); ++k) m_rows[before + k].reset(rows[k].row.get());
-        if (t == 1) AddToMaps(rows);
+        if (t == 1) AddToMaps(rows, true);
       } catch (...) {
         addFailure = std::current_exception();
       }

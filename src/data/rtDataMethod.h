@@ -165,7 +165,8 @@ class rtDataMethod {
   // table and group maps (AddDeferred adds them).
   void CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer = nullptr);
   void AddRows(std::vector<PendingRow>& rows);
-  void AddToMaps(const std::vector<PendingRow>& rows);
+  void AddToMaps(const std::vector<PendingRow>& rows, bool haveRoom = false);
+  void MakeRoom(const std::vector<PendingRow>& rows);
   void AddDeferred(LoadState& state);
   void CommitInOrder(std::vector<PendingRow>& pending);
   bool CommitBulk(std::vector<PendingRow>& pending, size_t keys, std::vector<PendingRow>* defer);
