@@ -85,6 +85,31 @@ std::span<const uint8_t> SpanAt(std::span<const uint8_t> bytes, int64_t offset, 
   return bytes.subspan(static_cast<size_t>(offset), static_cast<size_t>(count));
 }
 
+// Where each of count link records starts from pos on, and where the last ends; false when one is not whole
+// in the buffer or its name is not plain ASCII (those go through the field coder).
+bool FindLinkRecords(const uint8_t* buffer, int32_t size, int32_t pos, int32_t count, std::vector<int32_t>& starts,
+                     int32_t& end) {
+  starts.clear();
+  starts.reserve(std::min(static_cast<size_t>(count), static_cast<size_t>(std::max(size - pos, 0)) / 12));
+  for (int32_t i = 0; i < count; ++i) {
+    const int64_t left = static_cast<int64_t>(size) - pos;
+    if (left < 12) return false;
+    uint16_t nameBytes;
+    std::memcpy(&nameBytes, buffer + pos + 8, 2);
+    nameBytes = rtDataDetail::FromLittle(nameBytes);
+    if (left < 12 + int64_t(nameBytes)) return false;
+    int16_t targets;
+    std::memcpy(&targets, buffer + pos + 10 + nameBytes, 2);
+    targets = rtDataDetail::FromLittle(targets);
+    const int64_t whole = 12 + int64_t(nameBytes) + 8 * int64_t(std::max<int16_t>(targets, 0));
+    if (left < whole || !engine::IsAscii(buffer + pos + 10, nameBytes)) return false;
+    starts.push_back(pos);
+    pos += static_cast<int32_t>(whole);
+  }
+  end = pos;
+  return true;
+}
+
 }  // namespace
 
 rtDataMethod::rtDataMethod() : m_strSignature(kSignature) {}
@@ -243,6 +268,14 @@ struct rtDataMethod::LoadState {
   // The rows of a large body, in the key map but not yet in their table and group maps: they are added
   // while the link section is read (nothing there reads those maps).
   std::vector<PendingRow> deferred;
+  // Where the link records start, found beside the decoding of a large body: `from` is the first record.
+  struct LinkScan {
+    int32_t from = -1;
+    int32_t count = 0;
+    int32_t end = 0;
+    bool ok = false;
+    std::vector<int32_t> starts;
+  } linkScan;
 };
 
 bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool isLanguage) {
@@ -765,7 +798,20 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
   };
   std::unique_ptr<ThreadArena[]> arenas(new ThreadArena[threads]);
   const size_t chunks = (total + kChunkRows - 1) / kChunkRows;
+  const unsigned shares = static_cast<unsigned>(std::min<size_t>(threads, chunks));
   auto work = [&](unsigned t) {
+    if (t == shares - 1 && t > 0 && bufferSize - end >= 8) {
+      // The link section follows the body: the last thread finds its records first.
+      int32_t head[2];
+      std::memcpy(head, buffer + end, 8);
+      LoadState::LinkScan& links = state.linkScan;
+      if (rtDataDetail::FromLittle(head[0]) == static_cast<int32_t>(BODYTYPE::Link) &&
+          rtDataDetail::FromLittle(head[1]) >= kThreadedRows) {
+        links.from = end + 8;
+        links.count = rtDataDetail::FromLittle(head[1]);
+        links.ok = FindLinkRecords(buffer, bufferSize, links.from, links.count, links.starts, links.end);
+      }
+    }
     rtDataArena& arena = arenas[t].arena;
     rtDataEncodeDecode c;
     c.SetDecodeBuffer(buffer, bufferSize);
@@ -798,7 +844,7 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
       failed = true;
     }
   };
-  if (!failed) rtDataThreads::Run(static_cast<unsigned>(std::min<size_t>(threads, chunks)), work);
+  if (!failed) rtDataThreads::Run(shares, work);
 
   if (failed) {
     pending.clear();  // the rows end before their memory does
@@ -935,24 +981,14 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
   rtDataDecoder& reader = coder.m_dataDecoder;
   const uint8_t* buffer = reader.m_buffer;
   std::vector<int32_t> starts;
-  starts.reserve(std::min(static_cast<size_t>(count), static_cast<size_t>(reader.Remaining()) / 12));
-  int32_t pos = reader.m_nPosRead;
-  for (int32_t i = 0; i < count; ++i) {
-    const int64_t left = static_cast<int64_t>(reader.m_nBufferFillSize) - pos;
-    if (left < 12) return false;
-    uint16_t nameBytes;
-    std::memcpy(&nameBytes, buffer + pos + 8, 2);
-    nameBytes = rtDataDetail::FromLittle(nameBytes);
-    if (left < 12 + int64_t(nameBytes)) return false;
-    int16_t targets;
-    std::memcpy(&targets, buffer + pos + 10 + nameBytes, 2);
-    targets = rtDataDetail::FromLittle(targets);
-    const int64_t whole = 12 + int64_t(nameBytes) + 8 * int64_t(std::max<int16_t>(targets, 0));
-    if (left < whole || !engine::IsAscii(buffer + pos + 10, nameBytes)) return false;
-    starts.push_back(pos);
-    pos += static_cast<int32_t>(whole);
+  int32_t end = 0;
+  if (state.linkScan.from == reader.m_nPosRead && state.linkScan.count == count) {
+    if (!state.linkScan.ok) return false;
+    starts = std::move(state.linkScan.starts);
+    end = state.linkScan.end;
+  } else if (!FindLinkRecords(buffer, reader.m_nBufferFillSize, reader.m_nPosRead, count, starts, end)) {
+    return false;
   }
-  const int32_t end = pos;
 
   // Per record: the link its targets go to (null: none) and where its accepted targets start.
   struct Resolved {
