@@ -567,13 +567,13 @@ void rtDataMethod::AddRows(std::vector<PendingRow>& pending) {
 }
 
 // The rows enter their table and group maps (the row list is left to the caller).
-void rtDataMethod::AddToMaps(const std::vector<PendingRow>& pending, bool haveRoom) {
+void rtDataMethod::AddToMaps(const std::vector<PendingRow>& pending, bool haveRoom, int which) {
   if (!haveRoom) MakeRoom(pending);
   for (const PendingRow& p : pending) {
     const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(p.tableKey));
     rtData* r = p.row.get();
-    p.slot->table->Add(index, r);
-    if (p.slot->groupMap) p.slot->groupMap->Add(index, r);
+    if (which != kGroupMaps) p.slot->table->Add(index, r);
+    if (which != kTableMaps && p.slot->groupMap) p.slot->groupMap->Add(index, r);
   }
 }
 
@@ -1110,18 +1110,21 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
   if (failed) return false;
 
   // The links are applied in file order while another thread adds the body's rows to their maps.
-  // While the links are applied, one thread adds the body's rows to their maps and one to the row list.
+  // While the links are applied, other threads add the body's rows to the row list, their table maps and
+  // their group maps.
   std::vector<PendingRow> rows = std::move(state.deferred);
   state.deferred.clear();
   const size_t before = m_rows.size();
   m_rows.resize(before + rows.size());  // the list takes the rows over once every thread is done
   std::exception_ptr addFailure;
-  rtDataThreads::Run(rtDataThreads::Count() >= 3 ? 3 : 2, [&](unsigned t) {
+  const unsigned shares = std::min(rtDataThreads::Count(), 4u);
+  rtDataThreads::Run(shares, [&](unsigned t) {
     if (t > 0) {
       try {
-        if (t == 2 || rtDataThreads::Count() < 3)
+        if (t == 2 || shares < 3)
           for (size_t k = 0; k < rows.size(); ++k) m_rows[before + k].reset(rows[k].row.get());
-        if (t == 1) AddToMaps(rows, true);
+        if (t == 1) AddToMaps(rows, true, shares < 4 ? kAllMaps : kTableMaps);
+        if (t == 3) AddToMaps(rows, true, kGroupMaps);
       } catch (...) {
         addFailure = std::current_exception();
       }

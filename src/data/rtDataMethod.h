@@ -165,7 +165,8 @@ class rtDataMethod {
   // table and group maps (AddDeferred adds them).
   void CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer = nullptr);
   void AddRows(std::vector<PendingRow>& rows);
-  void AddToMaps(const std::vector<PendingRow>& rows, bool haveRoom = false);
+  static constexpr int kAllMaps = 0, kTableMaps = 1, kGroupMaps = 2;
+  void AddToMaps(const std::vector<PendingRow>& rows, bool haveRoom = false, int which = kAllMaps);
   void MakeRoom(const std::vector<PendingRow>& rows);
   void AddDeferred(LoadState& state);
   void CommitInOrder(std::vector<PendingRow>& pending);
