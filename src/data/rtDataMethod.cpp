@@ -1116,8 +1116,8 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
   state.deferred.clear();
   const size_t before = m_rows.size();
   m_rows.resize(before + rows.size());  // the list takes the rows over once every thread is done
-  std::exception_ptr addFailure;
   const unsigned shares = std::min(rtDataThreads::Count(), 4u);
+  std::vector<std::exception_ptr> addFailures(shares);
   rtDataThreads::Run(shares, [&](unsigned t) {
     if (t > 0) {
       try {
@@ -1126,7 +1126,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
         if (t == 1) AddToMaps(rows, true, shares < 4 ? kAllMaps : kTableMaps);
         if (t == 3) AddToMaps(rows, true, kGroupMaps);
       } catch (...) {
-        addFailure = std::current_exception();
+        addFailures[t] = std::current_exception();
       }
       return;
     }
@@ -1139,7 +1139,8 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
     }
   });
   for (PendingRow& p : rows) (void)p.row.release();
-  if (addFailure) std::rethrow_exception(addFailure);
+  for (const std::exception_ptr& e : addFailures)
+    if (e) std::rethrow_exception(e);
   reader.m_nPosRead = end;
   return true;
 }
