@@ -30,15 +30,7 @@ void WireHubHooks() {
   h.OnExit = [] {
     if (OrbaltGameSystem* s = OrbaltGameSystem::Instance()) s->OnExit(nullptr);
   };
-  h.GetNickName = [] { return PlayerGameInfo::Instance()->GetNickName(); };
-  h.GetUniqueID = [] { return PlayerGameInfo::Instance()->GetUniqueID(); };
-  h.GetQuestInfos = [] { return &PlayerGameInfo::Instance()->GetQuestInfos(); };
-  h.SetEventInfo = [](const std::string& data) { PlayerGameInfo::Instance()->SetEventInfo(data); };
-  h.GetAccessToken = [] { return PlayerGameInfo::Instance()->GetAccessToken(); };
-  h.GetGoldCount = [] { return PlayerGameInfo::Instance()->GetGoldCount(); };
-  h.GetPlayerLevel = [] { return PlayerGameInfo::Instance()->GetPlayerLevel(); };
-  h.GetSlotInfoList = [] { return &PlayerGameInfo::Instance()->GetSlotInfoList(); };
-  h.GetSkillInfos = [] { return &PlayerGameInfo::Instance()->GetSkillInfos(); };
+  WireHubToPlayer();
 }
 
 // The UI root of a scene: root scaling, the UI camera and the scene's popup manager.
@@ -67,6 +59,19 @@ engine::Label* MakeLabel(engine::Engine& e, engine::GameObject* parent, const ch
 }
 
 }  // namespace
+
+void WireHubToPlayer() {
+  WebNetworkHooks& h = WebNetwork::Hooks();
+  h.GetNickName = [] { return PlayerGameInfo::Instance()->GetNickName(); };
+  h.GetUniqueID = [] { return PlayerGameInfo::Instance()->GetUniqueID(); };
+  h.GetQuestInfos = [] { return &PlayerGameInfo::Instance()->GetQuestInfos(); };
+  h.SetEventInfo = [](const std::string& data) { PlayerGameInfo::Instance()->SetEventInfo(data); };
+  h.GetAccessToken = [] { return PlayerGameInfo::Instance()->GetAccessToken(); };
+  h.GetGoldCount = [] { return PlayerGameInfo::Instance()->GetGoldCount(); };
+  h.GetPlayerLevel = [] { return PlayerGameInfo::Instance()->GetPlayerLevel(); };
+  h.GetSlotInfoList = [] { return &PlayerGameInfo::Instance()->GetSlotInfoList(); };
+  h.GetSkillInfos = [] { return &PlayerGameInfo::Instance()->GetSkillInfos(); };
+}
 
 bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::string* error) {
   OrbaltDataManager::SetResourceFolder(options.designDataFolder);

@@ -22,6 +22,9 @@ struct GameInstallOptions {
 // False (with the reason) when the game cannot start, such as a popup template that is missing.
 bool InstallGame(engine::Engine& engine, const GameInstallOptions& options, std::string* error = nullptr);
 
+// The request hub's reads of the player state (part of InstallGame).
+void WireHubToPlayer();
+
 // Scene builders (registered by InstallGame).
 void BuildIntroScene(engine::Engine& engine);
 void BuildTitleScene(engine::Engine& engine);

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "core/GameScenes.h"
 #include "data/OrbaltDataManager.h"
 #include "net/HubFixture.h"
 #include "player/GlobalFunction.h"
@@ -100,16 +101,7 @@ struct PathsE2E : nettest::HubFixture {
     player = PlayerGameInfo::Instance();
     player->SetLinks(&links);
     // As the game wires the hub into the player state.
-    WebNetworkHooks& h = WebNetwork::Hooks();
-    h.GetNickName = [] { return PlayerGameInfo::Instance()->GetNickName(); };
-    h.GetUniqueID = [] { return PlayerGameInfo::Instance()->GetUniqueID(); };
-    h.GetQuestInfos = [] { return &PlayerGameInfo::Instance()->GetQuestInfos(); };
-    h.SetEventInfo = [](const std::string& data) { PlayerGameInfo::Instance()->SetEventInfo(data); };
-    h.GetAccessToken = [] { return PlayerGameInfo::Instance()->GetAccessToken(); };
-    h.GetGoldCount = [] { return PlayerGameInfo::Instance()->GetGoldCount(); };
-    h.GetPlayerLevel = [] { return PlayerGameInfo::Instance()->GetPlayerLevel(); };
-    h.GetSlotInfoList = [] { return &PlayerGameInfo::Instance()->GetSlotInfoList(); };
-    h.GetSkillInfos = [] { return &PlayerGameInfo::Instance()->GetSkillInfos(); };
+    WireHubToPlayer();
     ASSERT_TRUE(GlobalFunction::InitGlobalInfo());
     player->SetNickName("Pilot");
     player->SetUniqueID(kUid);
