@@ -43,28 +43,26 @@ const rtDataQuest* QuestInfo::NextOf(const rtDataQuest* quest) const {
   return quest->linkNextQuest.GetData();
 }
 
-void QuestInfo::NextQeust() {
+// Moves on to the next quest of the chain (the count starts again unless it runs on); false at the end.
+bool QuestInfo::StepToNext(bool resetCount) {
   const rtDataQuest* next = NextOf(m_dataQuest);
-  if (!next) return;
+  if (!next) return false;
   m_bDone = false;
   if (m_QuestInfo) {
     m_QuestInfo->m_bGetedReward = false;
     m_QuestInfo->m_nCurQuestIndex = next->Index;
-    m_QuestInfo->m_dCurConditionCount = 0;
+    if (resetCount) m_QuestInfo->m_dCurConditionCount = 0;
   }
   m_dataQuest = next;
-  CheckConditionCount();
+  return true;
+}
+
+void QuestInfo::NextQeust() {
+  if (StepToNext(true)) CheckConditionCount();
 }
 
 void QuestInfo::NextQeustForAccrue() {
-  const rtDataQuest* next = NextOf(m_dataQuest);
-  if (!next) return;
-  m_bDone = false;
-  if (m_QuestInfo) {
-    m_QuestInfo->m_bGetedReward = false;
-    m_QuestInfo->m_nCurQuestIndex = next->Index;
-  }
-  m_dataQuest = next;
+  if (!StepToNext(false)) return;
   ++m_nQuestGrade;
   CheckConditionCount();
 }

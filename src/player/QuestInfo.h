@@ -80,6 +80,7 @@ class QuestInfo {
 
  private:
   const rtDataQuest* NextOf(const rtDataQuest* quest) const;
+  bool StepToNext(bool resetCount);
 };
 
 // Monster kills: a row parameter 0 counts monsters (param 1), 1 counts bosses (param 2), others nothing.
