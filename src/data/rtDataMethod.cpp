@@ -5,6 +5,7 @@
 #include <barrier>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <typeinfo>
 
 #include "data/CryptoAES.h"
@@ -210,33 +211,79 @@ rtData* rtDataMethod::Alloc(TABLE table, int32_t index, rtDataEnum::Error& error
   return r;
 }
 
-bool rtDataMethod::DecryptData(std::span<const uint8_t> bytes, rtDataBytes& plain) const {
-  plain.clear();
+// The ciphertext of a table file in its two parts, with its key and IV.
+struct rtDataMethod::Sealed {
+  std::span<const uint8_t> part1, part2, key, iv;
+  size_t Size() const { return part1.size() + part2.size(); }
+};
+
+// Reads the container around the ciphertext; false on a signature mismatch.
+bool rtDataMethod::OpenSealed(std::span<const uint8_t> bytes, const std::string& signature, Sealed& out) {
   // The signature, compared byte by byte: a shorter file fails at its end.
-  const size_t n = m_strSignature.size();
+  const size_t n = signature.size();
   for (size_t i = 0; i < n; ++i) {
     if (i >= bytes.size())
       throw rtDataBoundsException("table file too short: " + std::to_string(bytes.size()) +
                                   " bytes end inside the signature");
-    if (bytes[i] != static_cast<uint8_t>(m_strSignature[i])) return false;
+    if (bytes[i] != static_cast<uint8_t>(signature[i])) return false;
   }
   const int64_t base = static_cast<int64_t>(n);
   int64_t a = ReadInt32At(bytes, base, "ciphertext part 1 length");
   int64_t t = ReadInt32At(bytes, base + 4, "ciphertext length");
-  std::span<const uint8_t> part1 = SpanAt(bytes, base + 8, a, "ciphertext part 1");
+  out.part1 = SpanAt(bytes, base + 8, a, "ciphertext part 1");
   int64_t k = ReadInt32At(bytes, base + 8 + a, "key length");
-  std::span<const uint8_t> key = SpanAt(bytes, base + 12 + a, k, "key");
+  out.key = SpanAt(bytes, base + 12 + a, k, "key");
   int64_t v = ReadInt32At(bytes, base + 12 + a + k, "IV length");
-  std::span<const uint8_t> iv = SpanAt(bytes, base + 16 + a + k, v, "IV");
+  out.iv = SpanAt(bytes, base + 16 + a + k, v, "IV");
   if (t - a < 0)
     throw rtDataBoundsException("table file damaged: ciphertext length " + std::to_string(t) +
                                 " is below its part 1 length " + std::to_string(a));
-  std::span<const uint8_t> part2 = SpanAt(bytes, base + 16 + a + k + v, t - a, "ciphertext part 2");
-  std::optional<rtDataBytes> out = CryptoAES::Decrypt(part1, part2, key, iv);
+  out.part2 = SpanAt(bytes, base + 16 + a + k + v, t - a, "ciphertext part 2");
+  return true;
+}
+
+bool rtDataMethod::DecryptData(std::span<const uint8_t> bytes, rtDataBytes& plain) const {
+  plain.clear();
+  Sealed sealed;
+  if (!OpenSealed(bytes, m_strSignature, sealed)) return false;
+  std::optional<rtDataBytes> out = CryptoAES::Decrypt(sealed.part1, sealed.part2, sealed.key, sealed.iv);
   if (!out) return false;
   plain = std::move(*out);
   return true;
 }
+
+// The plain body of a large file while it is decrypted: one thread decrypts it a piece at a time, the
+// others read what is ready.
+struct rtDataMethod::Feed {
+  // The state's low bits count the bytes ready; these two mark the end of the decryption.
+  static constexpr int64_t kEnded = int64_t(1) << 40, kFailed = int64_t(1) << 41;
+  static int64_t Bytes(int64_t state) { return state & (kEnded - 1); }
+
+  CryptoAES::Stream& stream;
+  size_t piece;
+  std::atomic<int64_t> state{0};
+
+  void Publish() {
+    int64_t v = static_cast<int64_t>(stream.Ready());
+    if (stream.Done()) v |= kEnded | (stream.Failed() ? kFailed : 0);
+    state.store(v, std::memory_order_release);
+    state.notify_all();
+  }
+  void DecryptRest() {
+    while (!stream.Done()) {
+      stream.Step(piece);
+      Publish();
+    }
+  }
+  // The state once more than `have` bytes are ready or the decryption has ended.
+  int64_t WaitBeyond(int64_t have) {
+    for (;;) {
+      const int64_t v = state.load(std::memory_order_acquire);
+      if (Bytes(v) > have || (v & kEnded)) return v;
+      state.wait(v, std::memory_order_acquire);
+    }
+  }
+};
 
 // What one load keeps between its sections: the tables it added rows to and, for resolving links, a view of
 // each table named by a link record.
@@ -276,25 +323,36 @@ struct rtDataMethod::LoadState {
     bool ok = false;
     std::vector<int32_t> starts;
   } linkScan;
+  bool decrypted = false;   // the plain body is whole
+  bool bodyTried = false;   // the body's threads found a failure: the one-thread loop reads it
 };
 
 bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool isLanguage) {
   if (!isLanguage && m_isLoaded) return true;
+  Sealed sealed;
+  if (!OpenSealed(bytes, m_strSignature, sealed)) return false;
   rtDataBytes plain;
-  if (!DecryptData(bytes, plain)) return false;
-  if (plain.size() > static_cast<size_t>(INT32_MAX)) throw rtDataException("table file body too large");
   {
     rtDataEncodeDecode coder;
-    coder.SetDecodeBuffer(plain.data(), static_cast<int32_t>(plain.size()));
-
-    fileDataHeader header;
-    header.EncodeDecode(ENCODEDECODE::Decode, coder);
-    if (header.m_biVersion != fileDataHeader::kVersion)
-      throw rtDataException("file version mismatched!! : file(" + std::to_string(header.m_biVersion) +
-                            ") : engine(" + std::to_string(fileDataHeader::kVersion) + ")");
     LoadState state;
     ++m_loadSerial;
-    LoadBody(coder, state);
+    const int streamed = LoadWhileDecrypting(sealed, plain, coder, state);
+    if (streamed < 0) return false;
+    if (streamed == 0) {
+      if (!state.decrypted) {
+        std::optional<rtDataBytes> out = CryptoAES::Decrypt(sealed.part1, sealed.part2, sealed.key, sealed.iv);
+        if (!out) return false;
+        plain = std::move(*out);
+      }
+      if (plain.size() > static_cast<size_t>(INT32_MAX)) throw rtDataException("table file body too large");
+      coder.SetDecodeBuffer(plain.data(), static_cast<int32_t>(plain.size()));
+      fileDataHeader header;
+      header.EncodeDecode(ENCODEDECODE::Decode, coder);
+      if (header.m_biVersion != fileDataHeader::kVersion)
+        throw rtDataException("file version mismatched!! : file(" + std::to_string(header.m_biVersion) +
+                              ") : engine(" + std::to_string(fileDataHeader::kVersion) + ")");
+      LoadBody(coder, state);
+    }
     try {
       LoadLinks(coder, state);
     } catch (...) {
@@ -323,6 +381,9 @@ constexpr int kRangeBits = 9;
 constexpr int32_t kThreadedRows = 8192;
 constexpr size_t kChunkRows = 2048;
 constexpr size_t kThreadedKeys = 16384;
+// Files of this much ciphertext or more are read while they are decrypted; the first piece holds the header.
+constexpr size_t kStreamBytes = size_t(128) << 10;
+constexpr size_t kHeadBytes = size_t(16) << 10;
 }  // namespace
 
 rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
@@ -597,19 +658,77 @@ void rtDataMethod::MakeRoom(const std::vector<PendingRow>& pending) {
   for (const auto& [map, n] : grow) map->Reserve(map->size() + n);
 }
 
+// A large body is read on the threads while the rest of the file is decrypted. Gives -1 when the
+// decryption failed (nothing was added), 1 when the header and the body are read, 0 when they are still to be
+// read (from the whole plain body when state.decrypted is set).
+int rtDataMethod::LoadWhileDecrypting(const Sealed& sealed, rtDataBytes& plain, rtDataEncodeDecode& coder,
+                                      LoadState& state) {
+  const size_t size = sealed.Size();
+  if (size < kStreamBytes || size > static_cast<size_t>(INT32_MAX) || rtDataThreads::Count() < 3) return 0;
+  plain.resize(size + 16);
+  CryptoAES::Stream stream(sealed.part1, sealed.part2, sealed.key, sealed.iv, plain.data());
+  Feed feed{stream, std::clamp<size_t>(size / 64, kHeadBytes, size_t(256) << 10)};
+  auto ended = [&] {
+    state.decrypted = true;
+    if (stream.Failed()) return -1;
+    plain.resize(stream.Ready());
+    coder.SetDecodeBuffer(plain.data(), static_cast<int32_t>(plain.size()));
+    coder.m_dataDecoder.m_nPosRead = 0;
+    coder.m_dataDecoder.m_bIsError = false;
+    return 0;
+  };
+  auto decryptRest = [&] {
+    while (!stream.Done()) stream.Step(SIZE_MAX);
+    return ended();
+  };
+  stream.Step(kHeadBytes);
+  if (stream.Done()) return decryptRest();
+  feed.Publish();
+  // The header and the body's head, from the first piece; anything unusual is read the usual way.
+  coder.SetDecodeBuffer(plain.data(), static_cast<int32_t>(stream.Ready()));
+  int32_t count = 0;
+  try {
+    fileDataHeader header;
+    header.EncodeDecode(ENCODEDECODE::Decode, coder);
+    fileDataBody body(BODYTYPE::Body);
+    body.EncodeDecode(ENCODEDECODE::Decode, coder);
+    if (!coder.HasError() && header.m_biVersion == fileDataHeader::kVersion && body.m_eData == BODYTYPE::Body)
+      count = body.m_nCount;
+  } catch (...) {
+  }
+  if (count < kThreadedRows) return decryptRest();
+  const int32_t at = coder.m_dataDecoder.m_nPosRead;
+  coder.SetDecodeBuffer(plain.data(), static_cast<int32_t>(size));  // reads wait for their bytes
+  coder.m_dataDecoder.m_nPosRead = at;
+  std::vector<PendingRow> pending;
+  ReserveRows(coder, count, pending);
+  const bool read = LoadBodyOnThreads(coder, state, count, pending, &feed);
+  const int32_t end = coder.m_dataDecoder.m_nPosRead;
+  if (ended() < 0) return -1;
+  if (!read) {
+    state.bodyTried = true;
+    return 0;
+  }
+  coder.m_dataDecoder.m_nPosRead = end;
+  return 1;
+}
+
+// Room for the rows of a body of count records (each takes at least 8 bytes).
+void rtDataMethod::ReserveRows(const rtDataEncodeDecode& coder, int32_t count, std::vector<PendingRow>& pending) {
+  if (count <= 0) return;
+  size_t most = static_cast<size_t>(coder.m_dataDecoder.Remaining()) / 8;
+  size_t n = std::min(static_cast<size_t>(count), most);
+  m_rows.reserve(m_rows.size() + n);
+  pending.reserve(n);
+}
+
 void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
   fileDataBody body(BODYTYPE::Body);
   body.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (body.m_eData != BODYTYPE::Body) throw rtDataException("body not exist!!");
   std::vector<PendingRow> pending;
-  if (body.m_nCount > 0) {
-    // Every record takes at least 8 bytes: a count beyond that cannot be honest.
-    size_t most = static_cast<size_t>(coder.m_dataDecoder.Remaining()) / 8;
-    size_t n = std::min(static_cast<size_t>(body.m_nCount), most);
-    m_rows.reserve(m_rows.size() + n);
-    pending.reserve(n);
-  }
-  if (LoadBodyOnThreads(coder, state, body.m_nCount, pending)) return;
+  ReserveRows(coder, body.m_nCount, pending);
+  if (!state.bodyTried && LoadBodyOnThreads(coder, state, body.m_nCount, pending, nullptr)) return;
   fileDataProto proto;
   for (int32_t i = 0; i < body.m_nCount; ++i) {
     proto.EncodeDecode(ENCODEDECODE::Decode, coder);
@@ -646,221 +765,427 @@ void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadState& state) {
   BuildViews(state);
 }
 
-// A large body is decoded on several threads: one pass finds where each record starts, then each thread
-// makes and decodes the rows of its share in its own memory. Anything unusual (a table without its own row
-// class, a record running past the end, a decoding error) sends the body to the one-thread loop instead,
-// which gives the failure its exact message and place.
+// A large body is read on several threads, a stretch of bytes at a time: the thread finds where the first
+// record of its stretch starts (where a few records in a row step over cleanly), then makes and decodes the
+// rows of the records that start in the stretch, in its own memory. Stretches are joined in file order as
+// they are done: one whose first record is not where the stretch before it ends is read again from there.
+// With a feed, one thread decrypts meanwhile and reads wait for their bytes. Anything unusual (a table
+// without its own row class, a record that fails to decode, a body cut short) sends the body to the
+// one-thread loop instead, which gives the failure its exact message and place.
 bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count,
-                                     std::vector<PendingRow>& pending) {
+                                     std::vector<PendingRow>& pending, Feed* feed) {
   const unsigned threads = rtDataThreads::Count();
-  if (count < kThreadedRows || threads < 2) return false;
+  if (count < kThreadedRows || threads < (feed ? 3u : 2u)) {
+    if (feed) feed->DecryptRest();
+    return false;
+  }
   rtDataDecoder& reader = coder.m_dataDecoder;
   const uint8_t* buffer = reader.m_buffer;
-  const int32_t bufferSize = reader.m_nBufferFillSize;
-  // Every record takes at least 8 bytes.
-  const size_t most = std::min(static_cast<size_t>(count), static_cast<size_t>(reader.Remaining()) / 8);
+  const int32_t begin = reader.m_nPosRead;
+  const int32_t capacity = reader.m_nBufferFillSize;  // with a feed, the most there can be
 
-  struct Record {
+  // Every table with a row class of its own, by id, with its maps made (rows point at their map).
+  constexpr int32_t kDenseIds = 4096;
+  std::vector<TableSlot*> slotById;
+  struct Made {  // maps this load made: they go again unless the body uses them
     TableSlot* slot;
-    int32_t pos;  // the record's first field, after its table id and index
-    int32_t index;
-    uint32_t table;  // its place in state.touched
+    bool table, group;
   };
-  // One more than can be: the last record's end is kept as the start of one after it.
-  std::unique_ptr<Record[]> records(new Record[most + 1]);
-  pending.resize(most);
-  // First where each record starts; then the threads make and decode the rows, a share at a time.
-  std::atomic<bool> failed{false};
-  size_t total = 0;
-  int32_t end = 0;
-  std::vector<TableSlot*> madeMaps;  // table and group maps this load made (they go again on failure)
-  std::vector<std::pair<TableSlot*, uint32_t>> marks;  // tables touched, with their load mark before
-  // Per touched table: the lowest and highest index of its records and how many, for the links' views.
-  std::vector<int32_t> lo, hi;
-  std::vector<size_t> rowsOf;
-  size_t lastTouched = 0;
+  std::vector<Made> made;
+  for (auto& [id, slot] : m_dicAlloc) {
+    if (!slot.construct) continue;
+    const bool hadTable = m_dicTable.count(id) > 0;
+    const bool hadGroup = slot.group == rtDataEnum::GROUP::None || m_dicGroup.count(static_cast<int32_t>(slot.group));
+    SlotFor(static_cast<TABLE>(id));
+    if (!hadTable || !hadGroup) made.push_back({&slot, !hadTable, !hadGroup});
+    if (id >= 0 && id < kDenseIds) {
+      if (static_cast<size_t>(id) >= slotById.size()) slotById.resize(static_cast<size_t>(id) + 1, nullptr);
+      slotById[static_cast<size_t>(id)] = &slot;
+    }
+  }
+  // Drops the maps made for tables (and groups) that no table of state.touched uses.
+  auto dropMade = [&] {
+    bool any = false;
+    for (const Made& m : made) {
+      bool tableUsed = false, groupUsed = false;
+      for (const LoadState::Touched& t : state.touched) {
+        tableUsed = tableUsed || t.slot == m.slot;
+        groupUsed = groupUsed || t.slot->group == m.slot->group;
+      }
+      if (m.table && !tableUsed) {
+        m_dicTable.erase(m.slot->id);
+        any = true;
+      }
+      if (m.group && !groupUsed) {
+        m_dicGroup.erase(static_cast<int32_t>(m.slot->group));
+        any = true;
+      }
+    }
+    if (!any) return;
+    DropTableCache();
+    for (const LoadState::Touched& t : state.touched) SlotFor(static_cast<TABLE>(t.slot->id));
+  };
+  auto slotOf = [&](int32_t id) -> TableSlot* {
+    if (id >= 0 && static_cast<size_t>(id) < slotById.size()) return slotById[static_cast<size_t>(id)];
+    if (id >= 0 && id < kDenseIds) return nullptr;
+    auto it = m_dicAlloc.find(id);
+    return it != m_dicAlloc.end() && it->second.construct ? &it->second : nullptr;
+  };
 
-  auto scan = [&] {
-    rtDataDecoder scanner = reader;
-    scanner.m_bIsError = false;
-    // One row of each class met, to step over records with; the last few tables are kept at hand.
-    struct Sample {
+  struct SegTable {
+    TableSlot* slot;
+    int32_t lo, hi;
+    size_t rows;
+  };
+  struct Segment {
+    int32_t from = 0, to = 0;  // the records that start in [from, to) are the stretch's
+    int32_t first = -1;        // where its first record starts (-1: none found)
+    int32_t stop = 0;          // where the record after its last starts, or where one failed
+    bool failed = false;       // the record at `stop` does not read
+    std::vector<PendingRow> rows;
+    std::vector<int32_t> starts;  // where each row's record starts
+    std::vector<SegTable> tables;
+  };
+  constexpr int32_t kStretch = int32_t(128) << 10;
+  const size_t stretches = (static_cast<size_t>(capacity - begin) + kStretch - 1) / kStretch;
+  std::unique_ptr<Segment[]> segments(new Segment[stretches]);
+
+  // One thread's reading: a coder whose buffer holds the bytes ready, and a row of each class met to step
+  // over records with.
+  struct Reader {
+    rtDataEncodeDecode c;
+    Feed* feed = nullptr;
+    bool whole = true;  // the buffer holds every byte there will be
+    std::vector<std::pair<int32_t, std::unique_ptr<rtData>>> samples;
+    // Waits until `need` bytes are there or there will be no more.
+    void Await(int64_t need) {
+      rtDataDecoder& d = c.m_dataDecoder;
+      while (!whole && d.m_nBufferFillSize < need) {
+        const int64_t v = feed->WaitBeyond(d.m_nBufferFillSize);
+        d.m_nBufferFillSize = static_cast<int32_t>(Feed::Bytes(v));
+        whole = (v & Feed::kEnded) != 0;
+      }
+    }
+    // Twice the bytes ready past a record's start (a long record is read again only a few times).
+    void More(int32_t start) {
+      const int64_t fill = c.m_dataDecoder.m_nBufferFillSize;
+      Await(fill + std::max<int64_t>(fill - start, 4096));
+    }
+  };
+  constexpr int32_t kAhead = 4096;  // bytes ready past a record's start before it is read
+  constexpr int kChain = 4;         // records in a row that step over cleanly mark a stretch's first
+
+  // Whether kChain records in a row step over cleanly from p on.
+  auto chain = [&](Reader& rd, int32_t p) {
+    rtDataDecoder& d = rd.c.m_dataDecoder;
+    int32_t pos = p;
+    for (int k = 0; k < kChain; ++k) {
+      rd.Await(static_cast<int64_t>(pos) + kAhead);
+      if (d.m_nBufferFillSize - pos < 8) return false;
       int32_t id;
-      TableSlot* slot;
-      rtData* row;
-    };
-    std::vector<std::unique_ptr<rtData>> sampleRows;
-    constexpr size_t kNear = 4;
-    Sample near[kNear] = {};
-    size_t nextNear = 0;
-    size_t n = 0;
-    bool ok = true;
-    for (int32_t i = 0; i < count && ok; ++i) {
-      if (scanner.Remaining() < 8 || n == most) {
-        ok = false;
+      std::memcpy(&id, buffer + pos, 4);
+      id = rtDataDetail::FromLittle(id);
+      TableSlot* slot = slotOf(id);
+      if (!slot) return false;
+      rtData* sample = nullptr;
+      for (const auto& [sid, row] : rd.samples)
+        if (sid == id) sample = row.get();
+      if (!sample) {
+        rd.samples.push_back({id, slot->alloc(static_cast<TABLE>(id), 0)});
+        sample = rd.samples.back().second.get();
+        if (!sample) return false;
+      }
+      for (;;) {
+        d.m_nPosRead = pos + 8;
+        d.m_bIsError = false;
+        if (sample->SkipFields(d)) break;
+        if (rd.whole) return false;
+        rd.More(pos);  // it may go on past the bytes ready
+      }
+      pos = d.m_nPosRead;
+    }
+    return true;
+  };
+  // Makes and decodes the rows of the records from `at` that start before the stretch's end.
+  auto parse = [&](Reader& rd, rtDataArena& arena, Segment& g, int32_t at) {
+    g.rows.clear();
+    g.starts.clear();
+    g.tables.clear();
+    g.failed = false;
+    g.first = at;
+    rtDataDecoder& d = rd.c.m_dataDecoder;
+    int32_t pos = at;
+    size_t last = 0;
+    while (pos < g.to) {
+      rd.Await(static_cast<int64_t>(pos) + kAhead);
+      if (d.m_nBufferFillSize - pos < 8) {
+        g.failed = true;
         break;
       }
       int32_t head[2];
-      std::memcpy(head, scanner.m_buffer + scanner.m_nPosRead, 8);
-      const int32_t id = rtDataDetail::FromLittle(head[0]);
-      const Sample* s = nullptr;
-      for (const Sample& e : near)
-        if (e.slot && e.id == id) s = &e;
-      if (!s) {
-        auto it = m_dicAlloc.find(id);
-        TableSlot* slot = it == m_dicAlloc.end() ? nullptr : &it->second;
-        if (!slot || !slot->construct) {
+      std::memcpy(head, buffer + pos, 8);
+      const int32_t id = rtDataDetail::FromLittle(head[0]), index = rtDataDetail::FromLittle(head[1]);
+      TableSlot* slot = slotOf(id);
+      if (!slot) {
+        g.failed = true;
+        break;
+      }
+      void* memory = arena.Allocate(slot->size, slot->align);
+      rtData* row = nullptr;
+      bool ok = false;
+      for (;;) {
+        row = slot->construct(memory, static_cast<TABLE>(id), index);
+        row->m_bInArena = true;
+        row->m_pTableMap = slot->table;
+        d.m_nPosRead = pos + 8;
+        d.m_bIsError = false;
+        try {
+          ok = row->EncodeDecode(ENCODEDECODE::Decode, rd.c);
+        } catch (...) {
           ok = false;
-          break;
         }
-        rtData* row = nullptr;
-        for (const auto& r : sampleRows)
-          if (static_cast<int32_t>(r->Table) == id) row = r.get();
-        if (!row) {
-          sampleRows.push_back(slot->alloc(static_cast<TABLE>(id), 0));
-          row = sampleRows.back().get();
-          if (!row) {
-            ok = false;
-            break;
-          }
-          // The table's maps exist before its rows are made (rows point at their map).
-          const bool had = m_dicTable.count(id) && (slot->group == rtDataEnum::GROUP::None ||
-                                                    m_dicGroup.count(static_cast<int32_t>(slot->group)));
-          SlotFor(static_cast<TABLE>(id));
-          if (!had) madeMaps.push_back(slot);
-        }
-        near[nextNear] = {id, slot, row};
-        s = &near[nextNear];
-        nextNear = (nextNear + 1) % kNear;
+        if (ok || rd.whole) break;
+        // It may go on past the bytes ready: read it again with more.
+        rtDataRowDelete()(row);
+        rd.More(pos);
       }
-      TableSlot* slot = s->slot;
-      if (slot->loadMark != m_loadSerial) {
-        marks.push_back({slot, slot->loadMark});
-        slot->loadMark = m_loadSerial;
-        state.touched.push_back({slot, slot->table->size()});
-        lo.push_back(INT32_MAX);
-        hi.push_back(INT32_MIN);
-        rowsOf.push_back(0);
-        lastTouched = state.touched.size() - 1;
-      } else if (state.touched[lastTouched].slot != slot) {
-        for (size_t t = 0; t < state.touched.size(); ++t)
-          if (state.touched[t].slot == slot) lastTouched = t;
+      if (!ok) {
+        rtDataRowDelete()(row);
+        g.failed = true;
+        break;
       }
-      const int32_t index = rtDataDetail::FromLittle(head[1]);
-      lo[lastTouched] = std::min(lo[lastTouched], index);
-      hi[lastTouched] = std::max(hi[lastTouched], index);
-      ++rowsOf[lastTouched];
-      scanner.m_nPosRead += 8;
-      records[n++] = {slot, scanner.m_nPosRead, index, static_cast<uint32_t>(lastTouched)};
-      ok = s->row->SkipFields(scanner);
+      PendingRow made{rtDataRowPtr(row), slot, rtDataEnum::TableKey(static_cast<TABLE>(id), index),
+                      rtDataEnum::GroupKey(slot->group, index)};
+      g.rows.push_back(std::move(made));
+      g.starts.push_back(pos);
+      if (last >= g.tables.size() || g.tables[last].slot != slot) {
+        last = 0;
+        while (last < g.tables.size() && g.tables[last].slot != slot) ++last;
+        if (last == g.tables.size()) g.tables.push_back({slot, index, index, 0});
+      }
+      SegTable& t = g.tables[last];
+      t.lo = std::min(t.lo, index);
+      t.hi = std::max(t.hi, index);
+      ++t.rows;
+      pos = d.m_nPosRead;
     }
-    if (ok) {
-      total = n;
-      end = scanner.m_nPosRead;
-      records[n].pos = end + 8;
-    } else {
+    g.stop = pos;
+  };
+
+  // The join, by one thread at a time: stretches in file order, each checked against the one before.
+  std::atomic<bool> failed{false};
+  std::atomic<size_t> lastNeeded{SIZE_MAX};  // the stretch where the body ends, once known
+  std::mutex joinMutex;
+  std::vector<uint8_t> done(stretches, 0);
+  bool joining = false;
+  size_t frontier = 0, joined = 0;
+  int32_t joinedEnd = begin, bodyEnd = 0;
+  bool complete = false;
+  auto joinOne = [&](Reader& rd, rtDataArena& arena, Segment& g, size_t f) {
+    if (joinedEnd >= g.to) {  // inside a record of the stretch before
+      g.rows.clear();
+      g.starts.clear();
+      g.tables.clear();
+      g.failed = false;
+      g.first = g.stop = joinedEnd;
+      return;
+    }
+    if (g.first != joinedEnd) parse(rd, arena, g, joinedEnd);
+    const size_t need = static_cast<size_t>(count) - joined;
+    if (g.rows.size() >= need) {
+      bodyEnd = need < g.rows.size() ? g.starts[need] : g.stop;
+      g.rows.resize(need);
+      g.starts.resize(need);
+      g.tables.clear();
+      for (const PendingRow& p : g.rows) {
+        const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(p.tableKey));
+        auto it = std::find_if(g.tables.begin(), g.tables.end(), [&](const SegTable& t) { return t.slot == p.slot; });
+        if (it == g.tables.end()) {
+          g.tables.push_back({p.slot, index, index, 1});
+        } else {
+          it->lo = std::min(it->lo, index);
+          it->hi = std::max(it->hi, index);
+          ++it->rows;
+        }
+      }
+      joined = static_cast<size_t>(count);
+      complete = true;
+      lastNeeded = f;
+      return;
+    }
+    if (g.failed || g.stop < g.to) {
+      failed = true;  // the body does not go on as its count says
+      return;
+    }
+    joined += g.rows.size();
+    joinedEnd = g.stop;
+  };
+  auto join = [&](Reader& rd, rtDataArena& arena, size_t s) {
+    std::unique_lock lock(joinMutex);
+    done[s] = 1;
+    if (joining) return;  // the joining thread sees it
+    joining = true;
+    while (frontier < stretches && done[frontier] && !complete && !failed.load(std::memory_order_relaxed)) {
+      const size_t f = frontier;
+      lock.unlock();
+      try {
+        joinOne(rd, arena, segments[f], f);
+      } catch (...) {
+        failed = true;
+      }
+      lock.lock();
+      ++frontier;
+    }
+    joining = false;
+  };
+
+  struct alignas(64) ThreadArena {  // a cache line of its own per thread
+    rtDataArena arena;
+  };
+  std::unique_ptr<ThreadArena[]> arenas(new ThreadArena[threads]);
+  std::atomic<size_t> nextStretch{0};
+  auto read = [&](unsigned t) {
+    Reader rd;
+    rd.feed = feed;
+    rd.whole = !feed;
+    rd.c.SetDecodeBuffer(buffer, feed ? static_cast<int32_t>(Feed::Bytes(feed->state.load(std::memory_order_acquire)))
+                                      : capacity);
+    rtDataArena& arena = arenas[t].arena;
+    try {
+      while (!failed.load(std::memory_order_relaxed)) {
+        const size_t s = nextStretch.fetch_add(1);
+        if (s >= stretches || s > lastNeeded.load(std::memory_order_relaxed)) return;
+        Segment& g = segments[s];
+        g.from = begin + static_cast<int32_t>(s) * kStretch;
+        g.to = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(g.from) + kStretch, capacity));
+        rd.Await(static_cast<int64_t>(g.from) + 1);
+        if (rd.c.m_dataDecoder.m_nBufferFillSize > g.from) {
+          int32_t at = g.from;
+          if (s > 0)
+            while (at < g.to && !chain(rd, at)) ++at;
+          if (at < g.to) {
+            parse(rd, arena, g, at);
+          } else {
+            g.first = -1;
+            g.stop = g.to;
+          }
+        } else {
+          g.first = -1;  // past the end of the file
+          g.stop = g.from;
+          g.failed = true;
+        }
+        join(rd, arena, s);
+      }
+    } catch (...) {
       failed = true;
     }
   };
-  scan();
+  rtDataThreads::Run(threads, [&](unsigned t) {
+    if (feed && t == 0) feed->DecryptRest();
+    read(t);
+  });
+  if (!complete || (feed && feed->stream.Failed())) failed = true;
 
-  // The links' views of this load's rows (as BuildViews makes them), filled as the rows are made.
+  const size_t used = failed ? 0 : lastNeeded.load() + 1;
+  const int32_t plainSize = feed ? static_cast<int32_t>(feed->stream.Ready()) : capacity;
+  for (size_t s = used; s < stretches; ++s) segments[s].rows.clear();  // the rows end before their memory
+  if (failed) {
+    for (size_t s = 0; s < used; ++s) segments[s].rows.clear();
+    dropMade();
+    for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(arenas[t].arena);
+    return false;
+  }
+
+  // The tables in the order the body meets them, with their index ranges for the links' views.
+  std::vector<int32_t> lo, hi;
+  std::vector<size_t> rowsOf;
+  for (size_t s = 0; s < used; ++s) {
+    for (const SegTable& t : segments[s].tables) {
+      TableSlot* slot = t.slot;
+      if (slot->loadMark != m_loadSerial) {
+        slot->loadMark = m_loadSerial;
+        slot->touchedAt = static_cast<uint32_t>(state.touched.size());
+        state.touched.push_back({slot, slot->table->size()});
+        lo.push_back(t.lo);
+        hi.push_back(t.hi);
+        rowsOf.push_back(0);
+      }
+      const uint32_t at = slot->touchedAt;
+      lo[at] = std::min(lo[at], t.lo);
+      hi[at] = std::max(hi[at], t.hi);
+      rowsOf[at] += t.rows;
+    }
+  }
+  dropMade();
   std::vector<size_t> viewAt(state.touched.size(), SIZE_MAX);
   size_t viewSlots = 0;
-  for (size_t t = 0; t < state.touched.size() && !failed; ++t) {
+  for (size_t t = 0; t < state.touched.size(); ++t) {
     if (m_dicGroup.count(state.touched[t].slot->id)) continue;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi[t]) - lo[t]) + 1;
     if (span > 4 * static_cast<uint64_t>(rowsOf[t]) + 64) continue;
     viewAt[t] = viewSlots;
     viewSlots += span;
   }
-  if (!failed) {
-    state.dense.assign(viewSlots, nullptr);
-    // Room in the table and group maps, from the records' count per table.
-    std::vector<std::pair<rtDataIndexMap*, size_t>> room;
-    for (size_t t = 0; t < state.touched.size(); ++t) {
-      const TableSlot* slot = state.touched[t].slot;
-      for (rtDataIndexMap* m : {slot->table, slot->groupMap}) {
-        if (!m) continue;
-        auto it = std::find_if(room.begin(), room.end(), [m](const auto& r) { return r.first == m; });
-        if (it == room.end())
-          room.push_back({m, rowsOf[t]});
-        else
-          it->second += rowsOf[t];
-      }
-    }
-    for (const auto& [m, n] : room) m->Reserve(m->size() + n);
-  }
-
-  std::atomic<size_t> nextChunk{0};
-  struct alignas(64) ThreadArena {  // a cache line of its own per thread
-    rtDataArena arena;
-  };
-  std::unique_ptr<ThreadArena[]> arenas(new ThreadArena[threads]);
-  const size_t chunks = (total + kChunkRows - 1) / kChunkRows;
-  const unsigned shares = static_cast<unsigned>(std::min<size_t>(threads, chunks));
-  auto work = [&](unsigned t) {
-    if (t == shares - 1 && t > 0 && bufferSize - end >= 8) {
-      // The link section follows the body: the last thread finds its records first.
-      int32_t head[2];
-      std::memcpy(head, buffer + end, 8);
-      LoadState::LinkScan& links = state.linkScan;
-      if (rtDataDetail::FromLittle(head[0]) == static_cast<int32_t>(BODYTYPE::Link) &&
-          rtDataDetail::FromLittle(head[1]) >= kThreadedRows) {
-        links.from = end + 8;
-        links.count = rtDataDetail::FromLittle(head[1]);
-        links.ok = FindLinkRecords(buffer, bufferSize, links.from, links.count, links.starts, links.end);
-      }
-    }
-    rtDataArena& arena = arenas[t].arena;
-    rtDataEncodeDecode c;
-    c.SetDecodeBuffer(buffer, bufferSize);
+  state.dense.assign(viewSlots, nullptr);
+  // The rows go into one list in file order and into the views, on the threads; one of them finds the link
+  // records after the body, another makes room in the maps.
+  std::vector<size_t> offset(used + 1, 0);
+  for (size_t s = 0; s < used; ++s) offset[s + 1] = offset[s] + segments[s].rows.size();
+  pending.clear();
+  pending.resize(offset[used]);
+  const unsigned movers = static_cast<unsigned>(std::min<size_t>(threads, used));
+  std::atomic<size_t> nextMove{0};
+  std::vector<std::exception_ptr> moveFailures(movers);
+  rtDataThreads::Run(movers, [&](unsigned t) {
     try {
-      for (size_t chunk; !failed.load(std::memory_order_relaxed) && (chunk = nextChunk.fetch_add(1)) < chunks;) {
-        const size_t to = std::min(total, (chunk + 1) * kChunkRows);
-        for (size_t k = chunk * kChunkRows; k < to; ++k) {
-          const Record& rec = records[k];
-          rtData* row = rec.slot->construct(arena.Allocate(rec.slot->size, rec.slot->align),
-                                            static_cast<TABLE>(rec.slot->id), rec.index);
-          row->m_bInArena = true;
-          row->m_pTableMap = rec.slot->table;
-          pending[k] = {rtDataRowPtr(row), rec.slot, rtDataEnum::TableKey(static_cast<TABLE>(rec.slot->id), rec.index),
-                        rtDataEnum::GroupKey(rec.slot->group, rec.index)};
-          if (const size_t at = viewAt[rec.table]; at != SIZE_MAX) {
-            // Two records of one index (the commit refuses them) may meet here: the slot is written atomically.
-            std::atomic_ref<const rtData*>(
-                state.dense[at + (static_cast<uint32_t>(rec.index) - static_cast<uint32_t>(lo[rec.table]))])
-                .store(row, std::memory_order_relaxed);
-          }
-          c.m_dataDecoder.m_nPosRead = rec.pos;
-          row->EncodeDecode(ENCODEDECODE::Decode, c);
-          if (c.m_dataDecoder.m_bIsError || c.m_dataDecoder.m_nPosRead != records[k + 1].pos - 8) {
-            failed = true;
-            return;
-          }
+      if (t == movers - 1 && plainSize - bodyEnd >= 8) {
+        int32_t head[2];
+        std::memcpy(head, buffer + bodyEnd, 8);
+        LoadState::LinkScan& links = state.linkScan;
+        if (rtDataDetail::FromLittle(head[0]) == static_cast<int32_t>(BODYTYPE::Link) &&
+            rtDataDetail::FromLittle(head[1]) >= kThreadedRows) {
+          links.from = bodyEnd + 8;
+          links.count = rtDataDetail::FromLittle(head[1]);
+          links.ok = FindLinkRecords(buffer, plainSize, links.from, links.count, links.starts, links.end);
         }
       }
+      if (t == 0) {
+        std::vector<std::pair<rtDataIndexMap*, size_t>> room;
+        for (size_t k = 0; k < state.touched.size(); ++k) {
+          for (rtDataIndexMap* m : {state.touched[k].slot->table, state.touched[k].slot->groupMap}) {
+            if (!m) continue;
+            auto it = std::find_if(room.begin(), room.end(), [m](const auto& r) { return r.first == m; });
+            if (it == room.end())
+              room.push_back({m, rowsOf[k]});
+            else
+              it->second += rowsOf[k];
+          }
+        }
+        for (const auto& [m, n] : room) m->Reserve(m->size() + n);
+      }
+      for (size_t s; (s = nextMove.fetch_add(1)) < used;) {
+        Segment& g = segments[s];
+        PendingRow* out = pending.data() + offset[s];
+        for (PendingRow& p : g.rows) {
+          const uint32_t at = p.slot->touchedAt;
+          if (const size_t v = viewAt[at]; v != SIZE_MAX) {
+            const uint32_t index = static_cast<uint32_t>(p.tableKey);
+            // Two records of one index (the commit refuses them) may meet here: the slot is written atomically.
+            std::atomic_ref<const rtData*>(state.dense[v + (index - static_cast<uint32_t>(lo[at]))])
+                .store(p.row.get(), std::memory_order_relaxed);
+          }
+          *out++ = std::move(p);
+        }
+        std::vector<PendingRow>().swap(g.rows);
+      }
     } catch (...) {
-      failed = true;
+      moveFailures[t] = std::current_exception();
     }
-  };
-  if (!failed) rtDataThreads::Run(shares, work);
-
-  if (failed) {
-    pending.clear();  // the rows end before their memory does
-    state.dense.clear();
-    for (const auto& [slot, mark] : marks) slot->loadMark = mark;
-    state.touched.clear();
-    for (TableSlot* slot : madeMaps) {
-      m_dicTable.erase(slot->id);
-      if (slot->group != rtDataEnum::GROUP::None) m_dicGroup.erase(static_cast<int32_t>(slot->group));
-    }
-    if (!madeMaps.empty()) DropTableCache();
-    return false;
-  }
-  pending.resize(total);
+  });
   for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(arenas[t].arena);
-  reader.m_nPosRead = end;
+  for (const std::exception_ptr& e : moveFailures)
+    if (e) std::rethrow_exception(e);
+  reader.m_nPosRead = bodyEnd;
   CommitRows(pending, &state.deferred);
   for (size_t t = 0; t < state.touched.size(); ++t) {
     if (viewAt[t] == SIZE_MAX) continue;

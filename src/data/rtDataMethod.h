@@ -145,6 +145,7 @@ class rtDataMethod {
     rtDataIndexMap* table = nullptr;  // cached m_dicTable entry
     rtDataIndexMap* groupMap = nullptr;
     uint32_t loadMark = 0;  // the load that last added rows to the table
+    uint32_t touchedAt = 0;  // its place among that load's tables
   };
   struct StringHash {
     using is_transparent = void;
@@ -178,7 +179,14 @@ class rtDataMethod {
   int PlaceOnThreads(const std::vector<PendingRow>& pending, size_t keys, uint64_t* mine,
                      std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled);
   void LoadBody(rtDataEncodeDecode& coder, LoadState& state);
-  bool LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count, std::vector<PendingRow>& pending);
+  struct Sealed;
+  struct Feed;
+  static bool OpenSealed(std::span<const uint8_t> bytes, const std::string& signature, Sealed& out);
+  int LoadWhileDecrypting(const Sealed& sealed, rtDataBytes& plain, rtDataEncodeDecode& coder,
+                          LoadState& state);
+  void ReserveRows(const rtDataEncodeDecode& coder, int32_t count, std::vector<PendingRow>& pending);
+  bool LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count, std::vector<PendingRow>& pending,
+                         Feed* feed);
   void BuildViews(LoadState& state);
   TableView& ViewOf(LoadState& state, int32_t table, size_t& last);
   const rtData* Resolve(const TableView& view, rtDataEnum::TABLE table, int32_t index, bool& ofTable) const;

@@ -285,11 +285,10 @@ namespace {
 // gives, and leaves the store as the one-thread loop does.
 std::string Failure(rtDataMethod& store, const std::vector<uint8_t>& file) {
   try {
-    store.LoadFromBinary(file, 0, false);
+    return store.LoadFromBinary(file, 0, false) ? "" : "false";
   } catch (const rtDataException& e) {
     return e.what();
   }
-  return "";
 }
 
 // A goods row whose goods kind does not fit its enumeration: only decoding finds it.
@@ -400,6 +399,94 @@ TEST(BulkThreads, LinkSectionsResolveAndFailAsOneThreadDoes) {
     EXPECT_TRUE(enchants(s, kBadAt + 1).empty()) << message;
     EXPECT_EQ(enchants(s, 1), (std::vector<int32_t>{1})) << message;
   }
+}
+
+// A large body is read a stretch of bytes per thread, each thread finding its first record on its own:
+// texts that hold bytes looking like records, and records longer than a stretch, must not mislead it.
+TEST(BulkThreads, StretchesStartWhereRecordsReallyStart) {
+  constexpr int32_t kRows = 9000;
+  // Five goods records in a row, as a text: any place inside the text looks like the start of a record.
+  RawBody fake;
+  for (int32_t k = 0; k < 5; ++k) fake.Row<rtDataGoods>(90 + k);  // plain ASCII bytes
+  std::vector<uint8_t> fakeBytes = fake.Plain();
+  std::string lookalike(fakeBytes.begin(), fakeBytes.end());
+  while (lookalike.size() < 600) lookalike += lookalike.substr(0, 600 - lookalike.size());
+  auto file = [&](int32_t count) {
+    RawBody b;
+    b.Header().Section(0, count);
+    for (int32_t i = 1; i <= kRows; ++i) {
+      if (i % 1000 == 0) {
+        rtDataMonsterGroup g(T::MonsterGroup, i);
+        g.m_arrayMonsterCount.assign(32000 + i / 1000, i);  // longer than a stretch
+        b.Row(g);
+      }
+      rtDataWeapon w(T::Weapon, i);
+      w.m_strModelName = lookalike;
+      w.m_strViewName = "weapon " + std::to_string(i);
+      b.Row(w);
+    }
+    b.Section(1, 1).Ship(T::Weapon, 5, "listWeaponEnchant", 1).Anchor(T::WeaponEnchant, 1).Footer();
+    return b.Plain();
+  };
+  const int32_t records = kRows + kRows / 1000;
+  const std::vector<uint8_t> plain = file(records);
+  ASSERT_GT(plain.size(), size_t(5) << 20);
+  const std::vector<uint8_t> good = rtDataFileWriter::Seal(plain, tabletest::kKey, tabletest::kIv, 1000);
+
+  rtDataMethod m;
+  m.Init();
+  ASSERT_EQ(Failure(m, good), "");
+  ASSERT_EQ(m.Rows<rtDataWeapon>().size(), static_cast<size_t>(kRows));
+  for (int32_t i = 1; i <= kRows; ++i) {
+    const auto* w = m.Get<rtDataWeapon>(i);
+    ASSERT_NE(w, nullptr) << i;
+    ASSERT_EQ(w->m_strViewName, "weapon " + std::to_string(i));
+    ASSERT_EQ(w->m_strModelName, lookalike) << i;
+  }
+  for (int32_t i = 1000; i <= kRows; i += 1000) {
+    const auto* g = m.Get<rtDataMonsterGroup>(i);
+    ASSERT_NE(g, nullptr) << i;
+    EXPECT_EQ(g->m_arrayMonsterCount, std::vector<int32_t>(32000 + i / 1000, i));
+  }
+  EXPECT_EQ(m.GetData(T::Goods, 90), nullptr);
+  EXPECT_EQ(m.GetTable(T::Goods), nullptr);  // no map for a table the file has no rows of
+  EXPECT_EQ(m.AllRows().size(), static_cast<size_t>(records));
+
+  // A count that does not match the records fails as in a small file of the same shape.
+  auto small = [&](int32_t extra) {
+    RawBody b;
+    b.Header().Section(0, 2 + extra).Row<rtDataWeapon>(1).Row<rtDataWeapon>(2);
+    b.Section(1, 1).Ship(T::Weapon, 1, "listWeaponEnchant", 1).Anchor(T::WeaponEnchant, 1).Footer();
+    rtDataMethod one;
+    one.Init();
+    std::string message = Failure(one, b.File());
+    return std::make_pair(message, one.AllRows().size());
+  };
+  for (int32_t extra : {-1, 1}) {
+    const auto [message, rows] = small(extra);
+    ASSERT_FALSE(message.empty()) << extra;
+    rtDataMethod s;
+    s.Init();
+    EXPECT_EQ(Failure(s, rtDataFileWriter::Seal(file(records + extra), tabletest::kKey, tabletest::kIv, 1000)),
+              message);
+    EXPECT_EQ(s.AllRows().size(), static_cast<size_t>(records) - 2 + rows) << extra;
+    EXPECT_FALSE(s.IsLoaded());
+  }
+
+  // The padding fails only once the body has been read: nothing stays, and the good file loads after.
+  std::vector<uint8_t> bad = good;
+  bad.back() ^= 0x55;
+  rtDataMethod s;
+  s.Init();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Failure(s, bad), "false");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Decrypt Error : "), std::string::npos);
+  EXPECT_TRUE(s.AllRows().empty());
+  EXPECT_EQ(s.GetData(T::Weapon, 1), nullptr);
+  EXPECT_EQ(s.GetTable(T::Weapon), nullptr);
+  EXPECT_EQ(s.GetGroup(G::Item), nullptr);
+  EXPECT_EQ(Failure(s, good), "");
+  EXPECT_EQ(s.Rows<rtDataWeapon>().size(), static_cast<size_t>(kRows));
 }
 
 }  // namespace
