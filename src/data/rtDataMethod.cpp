@@ -87,23 +87,29 @@ std::span<const uint8_t> SpanAt(std::span<const uint8_t> bytes, int64_t offset, 
 }
 
 // Where each of count link records starts from pos on, and where the last ends; false when one is not whole
-// in the buffer or its name is not plain ASCII (those go through the field coder).
-bool FindLinkRecords(const uint8_t* buffer, int32_t size, int32_t pos, int32_t count, std::vector<int32_t>& starts,
-                     int32_t& end) {
+// in the buffer or its name is not plain ASCII (those go through the field coder). avail(n) gives the bytes
+// there are, at least n when there are that many.
+template <class Avail>
+bool FindLinkRecords(const uint8_t* buffer, int32_t room, int32_t pos, int32_t count, std::vector<int32_t>& starts,
+                     int32_t& end, Avail&& avail) {
   starts.clear();
-  starts.reserve(std::min(static_cast<size_t>(count), static_cast<size_t>(std::max(size - pos, 0)) / 12));
+  starts.reserve(std::min(static_cast<size_t>(count), static_cast<size_t>(std::max(room - pos, 0)) / 12));
+  int64_t have = 0;
+  auto left = [&](int64_t need) {
+    if (have < static_cast<int64_t>(pos) + need) have = avail(static_cast<int64_t>(pos) + need);
+    return have - pos;
+  };
   for (int32_t i = 0; i < count; ++i) {
-    const int64_t left = static_cast<int64_t>(size) - pos;
-    if (left < 12) return false;
+    if (left(12) < 12) return false;
     uint16_t nameBytes;
     std::memcpy(&nameBytes, buffer + pos + 8, 2);
     nameBytes = rtDataDetail::FromLittle(nameBytes);
-    if (left < 12 + int64_t(nameBytes)) return false;
+    if (left(12 + int64_t(nameBytes)) < 12 + int64_t(nameBytes)) return false;
     int16_t targets;
     std::memcpy(&targets, buffer + pos + 10 + nameBytes, 2);
     targets = rtDataDetail::FromLittle(targets);
     const int64_t whole = 12 + int64_t(nameBytes) + 8 * int64_t(std::max<int16_t>(targets, 0));
-    if (left < whole || !engine::IsAscii(buffer + pos + 10, nameBytes)) return false;
+    if (left(whole) < whole || !engine::IsAscii(buffer + pos + 10, nameBytes)) return false;
     starts.push_back(pos);
     pos += static_cast<int32_t>(whole);
   }
@@ -407,9 +413,9 @@ rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table) {
   return slot;
 }
 
-void rtDataMethod::CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer) {
-  size_t keys = 0;
-  for (const PendingRow& p : pending) keys += p.slot->groupMap ? 2 : 1;
+void rtDataMethod::CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer, size_t keys) {
+  if (keys == 0)
+    for (const PendingRow& p : pending) keys += p.slot->groupMap ? 2 : 1;
   m_dicProto.Reserve(m_dicProto.size() + keys);
   if (keys < kBulkKeys || m_bKeysMeet || !CommitBulk(pending, keys, defer)) CommitInOrder(pending);
   pending.clear();
@@ -981,6 +987,23 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
   size_t frontier = 0, joined = 0;
   int32_t joinedEnd = begin, bodyEnd = 0;
   bool complete = false;
+  // Where the link records after the body start, found while the rest of the file is decrypted.
+  auto findLinks = [&](Reader& rd) {
+    auto avail = [&](int64_t need) {
+      rd.Await(need);
+      return static_cast<int64_t>(rd.c.m_dataDecoder.m_nBufferFillSize);
+    };
+    if (avail(static_cast<int64_t>(bodyEnd) + 8) - bodyEnd < 8) return;
+    int32_t head[2];
+    std::memcpy(head, buffer + bodyEnd, 8);
+    LoadState::LinkScan& links = state.linkScan;
+    if (rtDataDetail::FromLittle(head[0]) != static_cast<int32_t>(BODYTYPE::Link) ||
+        rtDataDetail::FromLittle(head[1]) < kThreadedRows)
+      return;
+    links.from = bodyEnd + 8;
+    links.count = rtDataDetail::FromLittle(head[1]);
+    links.ok = FindLinkRecords(buffer, capacity, links.from, links.count, links.starts, links.end, avail);
+  };
   auto joinOne = [&](Reader& rd, rtDataArena& arena, Segment& g, size_t f) {
     if (joinedEnd >= g.to) {  // inside a record of the stretch before
       g.rows.clear();
@@ -1011,6 +1034,7 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
       joined = static_cast<size_t>(count);
       complete = true;
       lastNeeded = f;
+      findLinks(rd);
       return;
     }
     if (g.failed || g.stop < g.to) {
@@ -1080,16 +1104,25 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
       failed = true;
     }
   };
+  // The body's list of rows is made by one reading thread meanwhile (room was reserved for them).
+  const size_t listed = std::min(static_cast<size_t>(count), pending.capacity());
   rtDataThreads::Run(threads, [&](unsigned t) {
     if (feed && t == 0) feed->DecryptRest();
+    if (t == 1) {
+      try {
+        pending.resize(listed);
+      } catch (...) {
+        failed = true;
+      }
+    }
     read(t);
   });
   if (!complete || (feed && feed->stream.Failed())) failed = true;
 
   const size_t used = failed ? 0 : lastNeeded.load() + 1;
-  const int32_t plainSize = feed ? static_cast<int32_t>(feed->stream.Ready()) : capacity;
   for (size_t s = used; s < stretches; ++s) segments[s].rows.clear();  // the rows end before their memory
   if (failed) {
+    pending.clear();
     for (size_t s = 0; s < used; ++s) segments[s].rows.clear();
     dropMade();
     for (unsigned t = 0; t < threads; ++t) m_arena.Adopt(arenas[t].arena);
@@ -1127,28 +1160,16 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
     viewSlots += span;
   }
   state.dense.assign(viewSlots, nullptr);
-  // The rows go into one list in file order and into the views, on the threads; one of them finds the link
-  // records after the body, another makes room in the maps.
+  // The rows go into one list in file order and into the views, on the threads; one of them makes room in
+  // the maps.
   std::vector<size_t> offset(used + 1, 0);
   for (size_t s = 0; s < used; ++s) offset[s + 1] = offset[s] + segments[s].rows.size();
-  pending.clear();
   pending.resize(offset[used]);
   const unsigned movers = static_cast<unsigned>(std::min<size_t>(threads, used));
   std::atomic<size_t> nextMove{0};
   std::vector<std::exception_ptr> moveFailures(movers);
   rtDataThreads::Run(movers, [&](unsigned t) {
     try {
-      if (t == movers - 1 && plainSize - bodyEnd >= 8) {
-        int32_t head[2];
-        std::memcpy(head, buffer + bodyEnd, 8);
-        LoadState::LinkScan& links = state.linkScan;
-        if (rtDataDetail::FromLittle(head[0]) == static_cast<int32_t>(BODYTYPE::Link) &&
-            rtDataDetail::FromLittle(head[1]) >= kThreadedRows) {
-          links.from = bodyEnd + 8;
-          links.count = rtDataDetail::FromLittle(head[1]);
-          links.ok = FindLinkRecords(buffer, plainSize, links.from, links.count, links.starts, links.end);
-        }
-      }
       if (t == 0) {
         std::vector<std::pair<rtDataIndexMap*, size_t>> room;
         for (size_t k = 0; k < state.touched.size(); ++k) {
@@ -1186,7 +1207,9 @@ bool rtDataMethod::LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state
   for (const std::exception_ptr& e : moveFailures)
     if (e) std::rethrow_exception(e);
   reader.m_nPosRead = bodyEnd;
-  CommitRows(pending, &state.deferred);
+  size_t keys = 0;
+  for (size_t t = 0; t < state.touched.size(); ++t) keys += rowsOf[t] * (state.touched[t].slot->groupMap ? 2 : 1);
+  CommitRows(pending, &state.deferred, keys);
   for (size_t t = 0; t < state.touched.size(); ++t) {
     if (viewAt[t] == SIZE_MAX) continue;
     TableView v;
@@ -1311,7 +1334,8 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
     if (!state.linkScan.ok) return false;
     starts = std::move(state.linkScan.starts);
     end = state.linkScan.end;
-  } else if (!FindLinkRecords(buffer, reader.m_nBufferFillSize, reader.m_nPosRead, count, starts, end)) {
+  } else if (!FindLinkRecords(buffer, reader.m_nBufferFillSize, reader.m_nPosRead, count, starts, end,
+                              [&](int64_t) { return static_cast<int64_t>(reader.m_nBufferFillSize); })) {
     return false;
   }
 

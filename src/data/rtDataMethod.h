@@ -164,7 +164,8 @@ class rtDataMethod {
   bool IsTaken(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey) const;
   // Commits a body's rows; with defer, rows placed in the key map together go there instead of into their
   // table and group maps (AddDeferred adds them).
-  void CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer = nullptr);
+  // keys: how many keys the rows have, when known (0: counted here).
+  void CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer = nullptr, size_t keys = 0);
   void AddRows(std::vector<PendingRow>& rows);
   static constexpr int kAllMaps = 0, kTableMaps = 1, kGroupMaps = 2;
   void AddToMaps(const std::vector<PendingRow>& rows, bool haveRoom = false, int which = kAllMaps);
