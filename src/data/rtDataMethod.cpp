@@ -1467,6 +1467,7 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
   m_rows.resize(before + rows.size());  // the list takes the rows over once every thread is done
   const unsigned shares = std::min(rtDataThreads::Count(), 4u);
   std::vector<std::exception_ptr> addFailures(shares);
+  std::atomic<unsigned> adding{shares - 1};
   rtDataThreads::Run(shares, [&](unsigned t) {
     if (t > 0) {
       try {
@@ -1476,6 +1477,11 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
         if (t == 3) AddToMaps(rows, true, kGroupMaps);
       } catch (...) {
         addFailures[t] = std::current_exception();
+      }
+      // The last to finish hands the rows over to the list, while the links are still applied.
+      if (adding.fetch_sub(1) == 1) {
+        for (PendingRow& p : rows) (void)p.row.release();
+        std::vector<PendingRow>().swap(rows);
       }
       return;
     }
@@ -1487,7 +1493,6 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
       res.link->AppendAccepted(accepted[k / kChunkRows].data() + res.first, res.count, m_arena);
     }
   });
-  for (PendingRow& p : rows) (void)p.row.release();
   for (const std::exception_ptr& e : addFailures)
     if (e) std::rethrow_exception(e);
   reader.m_nPosRead = end;
