@@ -382,8 +382,8 @@ namespace {
 constexpr size_t kBulkKeys = 4096;
 // 2^kRangeBits slots per range: the range's part of the key map stays in the cache while its keys are placed.
 constexpr int kRangeBits = 9;
-// From this many rows a body or link section is read on several threads, in shares of kChunkRows records;
-// from kThreadedKeys keys the key map is filled by several threads.
+// From this many rows a body or link section is read on several threads (a link section in shares of
+// kChunkRows records); from kThreadedKeys keys the key map is filled by several threads.
 constexpr int32_t kThreadedRows = 8192;
 constexpr size_t kChunkRows = 2048;
 constexpr size_t kThreadedKeys = 16384;
@@ -1485,12 +1485,16 @@ bool rtDataMethod::LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& stat
       }
       return;
     }
-    constexpr size_t kAhead = 8;
-    for (size_t k = 0; k < n; ++k) {
-      if (k + kAhead < n && resolved[k + kAhead].link) __builtin_prefetch(resolved[k + kAhead].link);
-      const Resolved& res = resolved[k];
-      if (!res.link || res.count == 0) continue;
-      res.link->AppendAccepted(accepted[k / kChunkRows].data() + res.first, res.count, m_arena);
+    try {
+      constexpr size_t kAhead = 8;
+      for (size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n && resolved[k + kAhead].link) __builtin_prefetch(resolved[k + kAhead].link);
+        const Resolved& res = resolved[k];
+        if (!res.link || res.count == 0) continue;
+        res.link->AppendAccepted(accepted[k / kChunkRows].data() + res.first, res.count, m_arena);
+      }
+    } catch (...) {
+      addFailures[0] = std::current_exception();  // the thread pool would swallow it
     }
   });
   for (const std::exception_ptr& e : addFailures)
