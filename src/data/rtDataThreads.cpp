@@ -1,6 +1,7 @@
 #include "data/rtDataThreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -92,9 +93,13 @@ Pool& ThePool() {
   return pool;
 }
 
+std::atomic<unsigned> g_limit{~0u};
+
 }  // namespace
 
-unsigned rtDataThreads::Count() { return ThePool().Count(); }
+unsigned rtDataThreads::Count() { return std::min(ThePool().Count(), g_limit.load(std::memory_order_relaxed)); }
+
+void rtDataThreads::SetLimit(unsigned n) { g_limit.store(std::max(n, 1u), std::memory_order_relaxed); }
 
 void rtDataThreads::Run(unsigned n, const std::function<void(unsigned)>& job) {
   if (n <= 1) {

@@ -3,9 +3,13 @@
 // that of adding the rows one by one in file order.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "TableFileBuilder.h"
 #include "data/rtDataException.h"
+#include "data/rtDataJson.h"
 #include "data/rtDataMethod.h"
+#include "data/rtDataThreads.h"
 
 namespace {
 
@@ -487,6 +491,59 @@ TEST(BulkThreads, StretchesStartWhereRecordsReallyStart) {
   EXPECT_EQ(s.GetGroup(G::Item), nullptr);
   EXPECT_EQ(Failure(s, good), "");
   EXPECT_EQ(s.Rows<rtDataWeapon>().size(), static_cast<size_t>(kRows));
+}
+
+// Damaged large files: whatever a few changed bytes do, the threads give what one thread gives, the same
+// failure and the same store.
+TEST(BulkThreads, DamagedFilesReadAsOnOneThread) {
+  RawBody b;
+  constexpr int32_t kRows = 4500;
+  b.Header().Section(0, 2 * kRows);
+  for (int32_t i = 1; i <= kRows; ++i) {
+    rtDataWeapon w(T::Weapon, i);
+    w.m_strModelName = "model " + std::to_string(i * 7919);
+    w.m_fAttackDelay = 0.5f;
+    b.Row(w);
+    rtDataMonsterGroup g(T::MonsterGroup, i);
+    g.m_arrayMonsterCount.assign(static_cast<size_t>(i % 5), i);
+    b.Row(g);
+  }
+  const size_t bodyEnd = b.Plain().size();
+  b.Section(1, 2 * kRows);
+  for (int32_t i = 1; i <= kRows; ++i) {
+    b.Ship(T::Weapon, i, "listWeaponEnchant", 1).Anchor(T::WeaponEnchant, i);
+    b.Ship(T::MonsterGroup, i, "linkMonster", 1).Anchor(T::Monster, i);
+  }
+  b.Footer();
+  const std::vector<uint8_t> plain = b.Plain();
+
+  struct Outcome {
+    std::string failure;
+    std::string store;
+  };
+  auto read = [](const std::vector<uint8_t>& file) {
+    rtDataMethod m;
+    m.Init();
+    Outcome o{Failure(m, file), ""};
+    o.store = rtDataJson::StoreToJson(m).dump();
+    return o;
+  };
+  std::mt19937 random(20261227);
+  for (int round = 0; round < 16; ++round) {
+    std::vector<uint8_t> damaged = plain;
+    // Most rounds change the body, some the link section.
+    const size_t from = round % 4 == 3 ? bodyEnd : 64, to = round % 4 == 3 ? plain.size() : bodyEnd;
+    const int changes = 1 + round % 3;
+    for (int c = 0; c < changes; ++c)
+      damaged[from + random() % (to - from)] = static_cast<uint8_t>(random());
+    const auto file = rtDataFileWriter::Seal(damaged, tabletest::kKey, tabletest::kIv, 100);
+    rtDataThreads::SetLimit(1);
+    const Outcome one = read(file);
+    rtDataThreads::SetLimit(~0u);
+    const Outcome many = read(file);
+    EXPECT_EQ(many.failure, one.failure) << round;
+    EXPECT_TRUE(many.store == one.store) << round << ": " << one.failure;
+  }
 }
 
 }  // namespace
