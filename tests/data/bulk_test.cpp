@@ -494,7 +494,7 @@ TEST(BulkThreads, StretchesStartWhereRecordsReallyStart) {
 }
 
 // Damaged large files: whatever a few changed bytes do, the threads give what one thread gives, the same
-// failure and the same store.
+// failure and the same store, whether the body is read while the file is decrypted or after.
 TEST(BulkThreads, DamagedFilesReadAsOnOneThread) {
   RawBody b;
   constexpr int32_t kRows = 4500;
@@ -539,8 +539,10 @@ TEST(BulkThreads, DamagedFilesReadAsOnOneThread) {
     const auto file = rtDataFileWriter::Seal(damaged, tabletest::kKey, tabletest::kIv, 100);
     rtDataThreads::SetLimit(1);
     const Outcome one = read(file);
-    rtDataThreads::SetLimit(~0u);
+    // Every other round with two threads: the body is then read once the whole file is decrypted.
+    rtDataThreads::SetLimit(round % 2 ? 2 : ~0u);
     const Outcome many = read(file);
+    rtDataThreads::SetLimit(~0u);
     EXPECT_EQ(many.failure, one.failure) << round;
     EXPECT_TRUE(many.store == one.store) << round << ": " << one.failure;
   }
