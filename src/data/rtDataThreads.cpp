@@ -1,5 +1,7 @@
 #include "data/rtDataThreads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -12,10 +14,18 @@ namespace {
 
 constexpr unsigned kMostThreads = 12;
 
+// The cores this process may run on (its affinity mask, which containers and taskset narrow).
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 class Pool {
  public:
   Pool() {
-    const unsigned want = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostThreads);
+    const unsigned want = std::min(UsableCores(), kMostThreads);
     for (unsigned w = 1; w < want; ++w) {
       try {
         m_threads.emplace_back([this, w] { Loop(w); });
