@@ -88,13 +88,13 @@ CryptoAES::Stream::Stream(std::span<const uint8_t> part1, std::span<const uint8_
   CheckArguments(part1.size() + part2.size(), key.size(), iv.size());
   try {
     if ((part1.size() + part2.size()) % 16 != 0) throw CipherError{"The input data is not a complete block."};
-    m_ctx = new Ctx{Start(false, key, iv)};
+    m_ctx = std::make_unique<Ctx>(Ctx{Start(false, key, iv)});
   } catch (const CipherError& e) {
     Fail(e.message);
   }
 }
 
-CryptoAES::Stream::~Stream() { delete m_ctx; }
+CryptoAES::Stream::~Stream() = default;
 
 bool CryptoAES::Stream::Fail(const char* message) {
   std::printf("Decrypt Error : %s\n", message);

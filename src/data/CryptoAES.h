@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,7 +41,7 @@ class CryptoAES {
    private:
     bool Fail(const char* message);
     struct Ctx;
-    Ctx* m_ctx = nullptr;
+    std::unique_ptr<Ctx> m_ctx;
     std::span<const uint8_t> m_part1, m_part2;
     size_t m_fed = 0;
     uint8_t* m_out;

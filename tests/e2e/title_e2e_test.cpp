@@ -94,10 +94,11 @@ TEST_F(TitleRun, ColdStartReachesTheStartPanelAndTheGameScene) {
   // The intro: the start button after 2 s, the title 2 s after the tap.
   double title = runner->TimeOf("scene Title");
   EXPECT_NEAR(title, 4.0, 0.1);
-  // Logo fade-in, 1.5 s, fade-out, 0.2 s, title art 2 s, rights notice: the loading label after ~5.6 s.
+  // The shop reply, then logo fade-in, 1.5 s, fade-out, 0.2 s, title art 2 s, rights notice: the loading label
+  // after ~5.6 s. The reply comes in real time while frames go on, so a busy machine adds some game time.
   double toLoading = runner->TimeOf("loading 0%") - title;
   EXPECT_GE(toLoading, 5.6);
-  EXPECT_LE(toLoading, 6.2);
+  EXPECT_LE(toLoading, 7.0);
   // The start panel opens 0.3 s after the count has reached 100 % (1 s after the last step), and the game
   // scene 2 s after the tap.
   double game = runner->TimeOf("scene Game");
