@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/fileData.h"
+#include "data/rtDataException.h"
+#include "data/rtDataMethod.h"
 #include "data/rtDataFileWriter.h"
 #include "data/rtDataRows.h"
 
@@ -82,6 +84,15 @@ class RawBody {
 // A whole file of the given rows (their links as filled) with a fixed key.
 inline std::vector<uint8_t> FileOf(std::span<const rtData* const> rows, size_t part1 = 33) {
   return rtDataFileWriter::Seal(rtDataFileWriter::EncodePlain(rows), kKey, kIv, part1);
+}
+
+// Loads a file into the store: "" on success, "false" when the load says false, otherwise the message.
+inline std::string LoadOutcome(rtDataMethod& store, const std::vector<uint8_t>& file, bool language = false) {
+  try {
+    return store.LoadFromBinary(file, 0, language) ? "" : "false";
+  } catch (const rtDataException& e) {
+    return e.what();
+  }
 }
 
 }  // namespace tabletest

@@ -26,11 +26,7 @@ int32_t kWeapons = kBulkWeapons;
 struct Bulk : ::testing::Test {
   Bulk() { m.Init(); }
   std::string Load(const std::vector<uint8_t>& file, bool language = false) {
-    try {
-      return m.LoadFromBinary(file, 0, language) ? "" : "false";
-    } catch (const rtDataException& e) {
-      return e.what();
-    }
+    return tabletest::LoadOutcome(m, file, language);
   }
   // Weapons 1..kWeapons, then the extra records, then the links.
   static std::vector<uint8_t> Weapons(const std::function<void(RawBody&)>& extra = {}, int32_t extraCount = 0,
@@ -288,11 +284,7 @@ namespace {
 // A body or link failure in a file read on several threads is the one a small file with the same record
 // gives, and leaves the store as the one-thread loop does.
 std::string Failure(rtDataMethod& store, const std::vector<uint8_t>& file) {
-  try {
-    return store.LoadFromBinary(file, 0, false) ? "" : "false";
-  } catch (const rtDataException& e) {
-    return e.what();
-  }
+  return tabletest::LoadOutcome(store, file);
 }
 
 // A goods row whose goods kind does not fit its enumeration: only decoding finds it.

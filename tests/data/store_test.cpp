@@ -14,11 +14,7 @@ struct Store : ::testing::Test {
 
   // Loads a main file; the error message, or "" on success, or "false".
   std::string Load(const std::vector<uint8_t>& file, bool language = false) {
-    try {
-      return m.LoadFromBinary(file, 0, language) ? "" : "false";
-    } catch (const rtDataException& e) {
-      return e.what();
-    }
+    return tabletest::LoadOutcome(m, file, language);
   }
   rtDataMethod m;
 };
