@@ -1,5 +1,6 @@
 #include "core/TextFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -403,6 +404,7 @@ void TextFormat::AppendFormat(std::string& out, std::string_view composite, std:
     }
     size_t start = out.size();
     argv[index].AppendTo(out, format);
+    alignment = std::clamp(alignment, -TextFormat::kBuilderCapacity, TextFormat::kBuilderCapacity);
     size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
     size_t written = out.size() - start;
     if (written < width) {

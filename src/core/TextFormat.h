@@ -16,7 +16,8 @@
 // "NaN", "Infinity" and "-Infinity".
 //
 // Composite formats ("{0}", "{1:0.##}", "{0,5}", "{{" and "}}" for braces) take their values in order;
-// a malformed item or one whose index has no value is copied unchanged.
+// a malformed item or one whose index has no value is copied unchanged. An alignment pads to at most
+// kBuilderCapacity characters, what the shared text builders hold.
 #pragma once
 
 #include <concepts>
@@ -64,6 +65,9 @@ class FormatArg {
 
 class TextFormat {
  public:
+  // The capacity of the shared text builders; a wider alignment pads to this width.
+  static constexpr int kBuilderCapacity = 1024;
+
   // ---- Numbers ----
   static void AppendNumber(std::string& out, double value, std::string_view format = {});
   static void AppendNumber(std::string& out, float value, std::string_view format = {});

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kBuilderCapacity = 1024;
+constexpr size_t kBuilderCapacity = TextFormat::kBuilderCapacity;
 
 std::string& Cleared(std::string& sb) {
   if (sb.capacity() < kBuilderCapacity) sb.reserve(kBuilderCapacity);

@@ -135,6 +135,23 @@ TEST(TextFormatTest, CompositeFormats) {
   EXPECT_EQ(out, "keep:50%");
 }
 
+TEST(TextFormatTest, AlignmentPadsToTheBuilderCapacityAtMost) {
+  const size_t cap = TextFormat::kBuilderCapacity;
+  struct Case {
+    const char* format;
+    bool padLeft;
+  };
+  const Case cases[] = {{"{0,2147483647}", true}, {"{0,-2147483647}", false}, {"{0,-2147483648}", false},
+                        {"{0,1025}", true}, {"{0,-100000}", false}};
+  for (const Case& c : cases) {
+    std::string s = TextFormat::Format(c.format, 7);
+    ASSERT_EQ(s.size(), cap) << c.format;
+    EXPECT_EQ(c.padLeft ? s.back() : s.front(), '7') << c.format;
+  }
+  EXPECT_EQ(TextFormat::Format("{0,1024}", 7).size(), cap);
+  EXPECT_EQ(TextFormat::Format("{0,-1023}", 7).size(), 1023u);
+}
+
 // A comma-decimal number punctuation, as some locales have.
 struct CommaDecimal : std::numpunct<char> {
   char do_decimal_point() const override { return ','; }
