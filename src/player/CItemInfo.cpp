@@ -37,16 +37,13 @@ JsonObject ElementObject(const JsonObject& element) {
 
 }  // namespace
 
-const char* CItemInfoTypeName(CItemInfoType type) {
+std::string CItemInfoTypeName(CItemInfoType type) {
   switch (type) {
     case CIIT_Base: return "CIIT_Base";
     case CIIT_UserWeapon: return "CIIT_UserWeapon";
     case CIIT_AutoWeapon: return "CIIT_AutoWeapon";
   }
-  static thread_local char buf[4];
-  auto [p, ec] = std::to_chars(buf, buf + 3, static_cast<unsigned>(type));
-  *p = '\0';
-  return buf;
+  return std::to_string(static_cast<unsigned>(type));
 }
 
 JsonObject& CItemInfo::JsonEncode() {

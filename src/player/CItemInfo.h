@@ -5,13 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "player/SerializerJson.h"
 
 enum CItemInfoType : uint8_t { CIIT_Base = 0, CIIT_UserWeapon = 1, CIIT_AutoWeapon = 2 };
 
-const char* CItemInfoTypeName(CItemInfoType type);  // "CIIT_Base", ... ; the number's text for others
+std::string CItemInfoTypeName(CItemInfoType type);  // "CIIT_Base", ... ; the number's text for others
 
 class CItemInfo;
 using CItemInfoPtr = std::shared_ptr<CItemInfo>;

@@ -49,6 +49,15 @@ TEST_F(RecordsTest, ItemKindsFromTheirElements) {
   EXPECT_EQ(static_cast<CWeaponItemInfo&>(*w).m_nSlotPos, 3);
 }
 
+TEST_F(RecordsTest, ItemKindNamesAreValuesOfTheirOwn) {
+  const auto unknown = CItemInfoTypeName(static_cast<CItemInfoType>(5));
+  const auto other = CItemInfoTypeName(static_cast<CItemInfoType>(200));
+  const auto named = CItemInfoTypeName(CIIT_AutoWeapon);
+  EXPECT_EQ(std::string(unknown), "5");
+  EXPECT_EQ(std::string(other), "200");
+  EXPECT_EQ(std::string(named), "CIIT_AutoWeapon");
+}
+
 TEST_F(RecordsTest, ItemEncodingKeyOrder) {
   CUserWeaponItemInfo w;
   w.m_CUID = 20170305090703001;
