@@ -550,11 +550,16 @@ void RebirthWithReward(PathsE2E& f) {
 }
 
 void Tutorial(PathsE2E& f) {
-  f.player->SetTutorialComplete(FTP_5Gold);  // the phase has a record: nothing is sent
+  // A new player has no record of the phase: completing it adds the record and sends the list.
+  EXPECT_FALSE(f.player->GetTutorialCompleted(FTP_5Gold));
+  f.player->SetTutorialComplete(FTP_5Gold);
   f.Settle();
-  EXPECT_FALSE(f.Record()["tutorial_info"][1]["bDone"].get<bool>());
+  EXPECT_EQ(f.Record()["tutorial_info"], Json::parse(R"([{"ePhase":1,"bDone":true}])"));
   f.SendQuiet(NDPT_Tutorial, [&] { return f.hub->OnSendTutorial(f.Token(), f.Game().m_listTutorialInfo); });
-  EXPECT_TRUE(f.Record()["tutorial_info"][1]["bDone"].get<bool>());
+  // The next login finds the phase done.
+  f.Login();
+  EXPECT_TRUE(f.player->GetTutorialCompleted(FTP_5Gold));
+  EXPECT_FALSE(f.player->GetTutorialCompleted(FTP_Stage1Clear));
 }
 
 void UpdateQuest(PathsE2E& f) {

@@ -104,7 +104,7 @@ TEST_F(ServerTest, StageFailAndUpdateTakeWhatTheClientAppliedLocally) {
   ASSERT_EQ(Post("game/onTutorial", Req({{"tutorial_info", Json::array({Json{{"ePhase", 4}, {"bDone", true}}})}}))
                 .result(),
             1);
-  EXPECT_EQ(Record()["tutorial_info"][4]["bDone"], true);
+  EXPECT_EQ(Record()["tutorial_info"], Json::parse(R"([{"ePhase":4,"bDone":true}])"));
 }
 
 TEST_F(ServerTest, CurrencyIsCheckedWhereTheServerSpendsIt) {
@@ -274,9 +274,11 @@ TEST_F(ServerTest, WeaponEnchantAndDisassembly) {
 
 TEST_F(ServerTest, QuestRewardsAdvanceTheChainOnce) {
   Login();
+  // The count is reported first, then claimed, as the client does.
   auto claim = [&](int quest, double count) {
     Json quests = Json::array({Json{{"nQuestListIndex", 300}, {"nCurQuestIndex", quest},
                                     {"dCurConditionCount", count}, {"bGetedReward", false}}});
+    EXPECT_EQ(Post("quest/updateQuest", Req({{"quest_info", quests}})).result(), 1);
     return Post("quest/rewardQuest", Req({{"quest_info", quests}, {"gold", 10.0}, {"nQuestListIndex", 300},
                                           {"nCurQuestIndex", quest}}));
   };

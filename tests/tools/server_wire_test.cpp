@@ -51,7 +51,7 @@ TEST_F(ServerTest, LoginBuildsTheWholeRecordWithEveryKeyInOrder) {
   EXPECT_EQ(d["skill"].size(), 2u);
   EXPECT_EQ(d["quest_info"], Json::parse(R"([{"nQuestListIndex":300,"nCurQuestIndex":301,
       "dCurConditionCount":0.0,"bGetedReward":false}])"));
-  EXPECT_EQ(d["tutorial_info"].size(), 11u);
+  EXPECT_EQ(d["tutorial_info"], Json::array());  // a phase's record comes with its completion
   EXPECT_EQ(d["next_show_ads_last_time"], "2016-01-01T00:00:00Z");
   EXPECT_EQ(d["sc_power_time"], "0001-01-01T00:00:00Z");
   // Unique ids are distinct and whole numbers.

@@ -1,6 +1,9 @@
 #include "server/record.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "server/limits.h"
 
 namespace server::rec {
 
@@ -75,8 +78,24 @@ double Currency(const Json& record, int goodsType) {
   return key ? record.value(key, 0.0) : 0.0;
 }
 
+double ClampAmount(double amount) {
+  if (std::isnan(amount)) return 0;
+  return std::clamp(amount, 0.0, limits::kMaxAmount);
+}
+
 void SetCurrency(Json& record, int goodsType, double amount) {
-  if (const char* key = CurrencyKey(goodsType)) record[key] = amount < 0 ? 0.0 : amount;
+  if (const char* key = CurrencyKey(goodsType)) record[key] = ClampAmount(amount);
+}
+
+void AddCurrency(Json& record, int goodsType, double amount) {
+  SetCurrency(record, goodsType, Currency(record, goodsType) + amount);
+}
+
+std::string CutText(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 void Changes::Touch(const Json& item) {
@@ -99,7 +118,7 @@ void Grant(Context& ctx, int index, double count, Changes& changes, Json* shown)
   Json& record = ctx.record();
   const CatalogItem* row = ctx.catalog().Item(index);
   if (row && row->itemType == design::kItemGoods && CurrencyKey(row->goodsType)) {
-    SetCurrency(record, row->goodsType, Currency(record, row->goodsType) + count);
+    AddCurrency(record, row->goodsType, count);
     changes.currency[row->goodsType] = true;
     return;
   }
@@ -114,7 +133,7 @@ void Grant(Context& ctx, int index, double count, Changes& changes, Json* shown)
     return;
   }
   if (Json* held = FirstByIndex(record, index)) {
-    (*held)["dCount"] = Count(*held) + count;
+    (*held)["dCount"] = ClampAmount(Count(*held) + count);
     changes.Touch(*held);
     if (shown) shown->push_back(*held);
     return;
@@ -146,18 +165,30 @@ int Pay(Context& ctx, int index, double price, Changes& changes) {
   return code::kSuccess;
 }
 
+std::optional<double> ReadAmount(const Json& obj, std::string_view key) {
+  std::optional<double> v = ReadDouble(obj, key);
+  if (!v || *v < 0 || *v > limits::kMaxAmount) return std::nullopt;
+  return v;
+}
+
+std::optional<int64_t> ReadLevel(const Json& obj, std::string_view key, int64_t least) {
+  std::optional<int64_t> v = ReadInt(obj, key);
+  if (!v || *v < least || *v > limits::kMaxLevel) return std::nullopt;
+  return v;
+}
+
 bool TakeGold(Context& ctx, const Json& request, bool required) {
   if (!request.contains("gold")) return !required;
-  std::optional<double> gold = ReadDouble(request, "gold");
-  if (!gold || *gold < 0) return false;
+  std::optional<double> gold = ReadAmount(request, "gold");
+  if (!gold) return false;
   ctx.record()["gold"] = *gold;
   return true;
 }
 
 bool TakeLevel(Context& ctx, const Json& request) {
   if (!request.contains("player_level")) return true;
-  std::optional<int64_t> level = ReadInt(request, "player_level");
-  if (!level || *level < 1 || *level > 1000000) return false;
+  std::optional<int64_t> level = ReadLevel(request, "player_level", 1);
+  if (!level) return false;
   ctx.record()["player_level"] = *level;
   return true;
 }
@@ -188,13 +219,13 @@ bool TakeSlots(Context& ctx, const Json& request) {
     if (!slot) continue;  // slots are the server's; a report never adds one
     // Equipment changes only through the equip paths, so the slot keeps its weapon.
     if (el->contains("nSlotLevel")) {
-      auto v = ReadInt(*el, "nSlotLevel");
-      if (!v || *v < 0) return false;
+      auto v = ReadLevel(*el, "nSlotLevel");
+      if (!v) return false;
       (*slot)["nSlotLevel"] = *v;
     }
     if (el->contains("nSkillIndex")) {
-      auto v = ReadInt(*el, "nSkillIndex");
-      if (!v || *v < 0) return false;
+      auto v = ReadLevel(*el, "nSkillIndex");
+      if (!v) return false;
       (*slot)["nSkillIndex"] = *v;
     }
     if (el->contains("bOpened")) {
@@ -220,8 +251,8 @@ bool TakeSkills(Context& ctx, const Json& request) {
       if (s.value("nSkillIndex", int64_t{-1}) == *index) skill = &s;
     if (!skill) continue;
     if (el->contains("nSkillLevel")) {
-      auto v = ReadInt(*el, "nSkillLevel");
-      if (!v || *v < 0) return false;
+      auto v = ReadLevel(*el, "nSkillLevel");
+      if (!v) return false;
       (*skill)["nSkillLevel"] = *v;
     }
     if (el->contains("LastUseTime")) {
@@ -249,8 +280,8 @@ bool TakeQuests(Context& ctx, const Json& request) {
     if (!chain) continue;
     // The client counts; the chain's position and its reward flags move only through "quest/rewardQuest".
     if (el->contains("dCurConditionCount")) {
-      auto v = ReadDouble(*el, "dCurConditionCount");
-      if (!v || *v < 0) return false;
+      auto v = ReadAmount(*el, "dCurConditionCount");
+      if (!v) return false;
       (*chain)["dCurConditionCount"] = *v;
     }
   }

@@ -2,7 +2,9 @@
 // the client reports for what it applies locally (gold, level, slots, skills, quest counts, tutorial).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/rules.h"
 
@@ -32,7 +34,12 @@ bool IsEquipped(const Json& record, const Json& item);
 // "gem", "gold", "rebirth_point" by goods kind; nullptr for another kind.
 const char* CurrencyKey(int goodsType);
 double Currency(const Json& record, int goodsType);
+// Amounts are held in [0, limits::kMaxAmount].
 void SetCurrency(Json& record, int goodsType, double amount);
+void AddCurrency(Json& record, int goodsType, double amount);
+double ClampAmount(double amount);
+// A text cut to at most maxBytes without splitting a UTF-8 character.
+std::string CutText(const std::string& text, size_t maxBytes);
 
 // What a grant or a payment changed, for the reply.
 struct Changes {
@@ -48,6 +55,11 @@ struct Changes {
 void Grant(Context& ctx, int index, double count, Changes& changes, Json* shown);
 // Takes a price paid in a design row: a currency or a held item's count. The result code when short.
 int Pay(Context& ctx, int index, double price, Changes& changes);
+
+// An amount or a level as a request states it: absent, malformed or outside [0, kMaxAmount] (levels:
+// [least, kMaxLevel]) reads as none, so the request is refused.
+std::optional<double> ReadAmount(const Json& obj, std::string_view key);
+std::optional<int64_t> ReadLevel(const Json& obj, std::string_view key, int64_t least = 0);
 
 // The client's reports of what it applied locally. Each returns false when a present value is malformed.
 bool TakeGold(Context& ctx, const Json& request, bool required);

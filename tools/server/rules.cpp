@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "server/limits.h"
 #include "server/rules_internal.h"
 #include "server/store.h"
 
@@ -133,7 +134,7 @@ Json NewPlayer(const Catalog& catalog, const std::string& uid, int64_t now) {
                                      {"nCurQuestIndex", chain.firstQuest},
                                      {"dCurConditionCount", 0.0},
                                      {"bGetedReward", false}});
-  for (int phase = 0; phase <= 10; ++phase) rec["tutorial_info"].push_back(Json{{"ePhase", phase}, {"bDone", false}});
+  // No tutorial records: the client adds a phase's record when it is done and sends the list.
   return player;
 }
 
@@ -178,7 +179,7 @@ Json MaintenanceNotice(int64_t now) {
 
 Reply RuleLogin(Context& ctx, const Json& req) {
   std::optional<std::string> uid = ReadText(req, "uid");
-  if (!uid || uid->empty() || uid->size() > 200) return Fail(code::kFail);
+  if (!uid || uid->empty() || uid->size() > limits::kMaxUidBytes) return Fail(code::kFail);
   std::optional<std::string> nick = req.contains("nickName") ? ReadText(req, "nickName") : std::string();
   std::optional<int64_t> platform = req.contains("paltform") ? ReadInt(req, "paltform") : int64_t{0};
   std::optional<int64_t> device = req.contains("device") ? ReadInt(req, "device") : int64_t{0};
@@ -190,10 +191,10 @@ Reply RuleLogin(Context& ctx, const Json& req) {
   Json& player = players[*uid];
   Json& profile = player["profile"];
   if (profile.value("blocked", false)) return Fail(code::kAccountBlock);
-  profile["nickName"] = nick->empty() ? std::string("guest") : *nick;
+  profile["nickName"] = nick->empty() ? std::string("guest") : rec::CutText(*nick, limits::kMaxNameBytes);
   profile["paltform"] = *platform;
   profile["device"] = *device;
-  profile["device_model"] = *model;
+  profile["device_model"] = rec::CutText(*model, limits::kMaxModelBytes);
   profile["last_login"] = DateText(ctx.now);
 
   std::string token = Store::IssueToken(ctx.doc, *uid, ctx.now + ctx.options.tokenLifetimeSeconds, ctx.now);

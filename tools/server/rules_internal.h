@@ -28,6 +28,8 @@ Reply RuleRebirth(Context&, const Json&);
 Reply RuleTutorial(Context&, const Json&);
 Reply RuleUpdateQuest(Context&, const Json&);
 Reply RuleRewardQuest(Context&, const Json&);
+// One draw of a random box: each entry with a chance in proportion to its weight; 0 when no entry has any.
+int DrawBoxItem(const CatalogItem& box, std::mt19937& rng);
 // Grants a design row as rec::Grant does, but opens a random box: each draw becomes an item of its own.
 void GrantOpened(Context& ctx, int index, int count, rec::Changes& changes, Json& shown);
 // The reset that a rebirth and a ranked start share: level, stage, gold, slot and skill levels.

@@ -247,7 +247,7 @@ Reply RuleDisassembleWeapon(Context& ctx, const Json& req) {
   const auto& gems = ctx.catalog().disassembleGem;
   int gem = 0;
   if (!gems.empty()) gem = gems[std::min<size_t>(std::max(0, row ? row->grade : 0), gems.size() - 1)];
-  r["gem"] = r.value("gem", 0.0) + gem;
+  rec::AddCurrency(r, design::kGoodsGem, gem);
   EraseItem(r, *uid);
   // Not merged by the client: "gem" is the reward, which the client flies to its counter.
   return Reply{code::kSuccess, Json{{"gem", gem}, {"add_item", Json::array()}}};

@@ -28,22 +28,21 @@ const char* SpecialTimeKey(int type) {
   }
 }
 
-// One draw of a random box, as the client's own draw works: a weight sum, a uniform pick below it, the
-// first entry whose running total reaches the pick.
-int DrawOne(Context& ctx, const CatalogItem& box) {
-  if (box.gacha.empty()) return 0;
+}  // namespace
+
+int DrawBoxItem(const CatalogItem& box, std::mt19937& rng) {
   int64_t sum = 0;
   for (auto& g : box.gacha) sum += std::max(0, g.weight);
-  int64_t d = sum > 0 ? std::uniform_int_distribution<int64_t>(0, sum - 1)(ctx.rng) : 0;
+  if (sum <= 0) return 0;
+  // A pick below the weight sum falls in exactly one entry's share of it.
+  int64_t d = std::uniform_int_distribution<int64_t>(0, sum - 1)(rng);
   int64_t run = 0;
   for (auto& g : box.gacha) {
     run += std::max(0, g.weight);
-    if (run >= d) return g.item;
+    if (d < run) return g.item;
   }
-  return box.gacha.back().item;
+  return 0;
 }
-
-}  // namespace
 
 // Grants a design row, opening random boxes: each draw becomes its own item.
 void GrantOpened(Context& ctx, int index, int count, rec::Changes& changes, Json& shown) {
@@ -51,7 +50,7 @@ void GrantOpened(Context& ctx, int index, int count, rec::Changes& changes, Json
   if (row && row->itemType == design::kItemRandomBox) {
     int draws = std::min(100, std::max(1, row->boxDraws) * std::max(1, count));
     for (int i = 0; i < draws; ++i)
-      if (int item = DrawOne(ctx, *row)) rec::Grant(ctx, item, 1, changes, &shown);
+      if (int item = DrawBoxItem(*row, ctx.rng)) rec::Grant(ctx, item, 1, changes, &shown);
     return;
   }
   rec::Grant(ctx, index, count, changes, &shown);
@@ -59,11 +58,14 @@ void GrantOpened(Context& ctx, int index, int count, rec::Changes& changes, Json
 
 Reply RuleStageClear(Context& ctx, const Json& req) {
   Json& r = ctx.record();
+  const double goldBefore = r.value("gold", 0.0);
   std::optional<int64_t> num = ReadInt(req, "stage_clear_num");
   if (!num || !rec::TakeGold(ctx, req, true) || !rec::TakeLevel(ctx, req) || !rec::TakeSlots(ctx, req))
     return Malformed();
   int best = r.value("best_adventure_stage_level", 1);
-  if (*num < 1 || *num > best) return Fail(code::kFail);  // no stage beyond the best one can be played
+  // Only the current stage is played, so a clear of any other (one already cleared and claimed again, or
+  // one beyond the best) is refused.
+  if (*num != r.value("cur_adventure_stage_level", 1)) return Fail(code::kFail);
 
   double gem = ctx.options.rules.stageClearGem;
   Json item;  // none
@@ -77,10 +79,10 @@ Reply RuleStageClear(Context& ctx, const Json& req) {
     if (goods && row->goodsType == design::kGoodsGem) {
       gem += 1;  // paid as the reply's gems
     } else if (goods) {
-      rec::SetCurrency(r, row->goodsType, rec::Currency(r, row->goodsType) + 1);
+      rec::AddCurrency(r, row->goodsType, 1);
       item = rec::NewItem(ctx, reward, 1, rec::kBase);
     } else if (held) {
-      (*held)["dCount"] = rec::Count(*held) + 1;
+      (*held)["dCount"] = rec::ClampAmount(rec::Count(*held) + 1);
       item = rec::NewItem(ctx, reward, 1, rec::kBase);
     } else {
       rec::Changes changes;
@@ -89,11 +91,13 @@ Reply RuleStageClear(Context& ctx, const Json& req) {
       if (!shown.empty()) item = shown[0];
     }
   }
-  r["gem"] = r.value("gem", 0.0) + gem;
+  rec::AddCurrency(r, design::kGoodsGem, gem);
   int next = static_cast<int>(*num) + 1;
   r["cur_adventure_stage_level"] = next;
   if (best < next) r["best_adventure_stage_level"] = next;
-  ctx.state()["video_bonus"] = Json{{"stage", *num}, {"offered", false}};
+  // The gold this clear added is the most that its video bonus is reckoned on.
+  const double paid = std::max(0.0, r.value("gold", 0.0) - goldBefore);
+  ctx.state()["video_bonus"] = Json{{"stage", *num}, {"offered", false}, {"paid", paid}};
   NoteRankStage(ctx, next);
   return Reply{code::kSuccess, StageReply(gem, item, true)};
 }
@@ -106,12 +110,14 @@ Reply RuleStageFail(Context& ctx, const Json& req) {
 }
 
 Reply RuleGetVideoReward(Context& ctx, const Json& req) {
-  // "gold" here is the stage's gold reward, the base of the bonus, not the player's gold.
-  std::optional<double> base = ReadDouble(req, "gold");
-  if (!base || *base < 0) return Malformed();
+  // "gold" here is the stage's gold reward, the base of the bonus, not the player's gold. The client names
+  // it, so it counts only up to the gold that the clear added.
+  std::optional<double> named = rec::ReadAmount(req, "gold");
+  if (!named) return Malformed();
   Json& state = ctx.state();
   if (!state.contains("video_bonus")) return Fail(code::kNoData);
-  double gold = std::floor(*base * ctx.options.rules.videoBonusGoldRate);
+  const double base = std::min(*named, state["video_bonus"].value("paid", 0.0));
+  double gold = rec::ClampAmount(std::floor(base * ctx.options.rules.videoBonusGoldRate));
   int gem = ctx.options.rules.videoBonusGem;
   state["video_bonus"]["offered"] = true;
   state["video_bonus"]["gold"] = gold;
@@ -128,8 +134,8 @@ Reply RuleUpdateVideoReward(Context& ctx, const Json&) {
   int gem = state["video_bonus"].value("gem", 0);
   state.erase("video_bonus");  // claimed once
   Json& r = ctx.record();
-  r["gold"] = r.value("gold", 0.0) + gold;
-  r["gem"] = r.value("gem", 0.0) + gem;
+  rec::AddCurrency(r, design::kGoodsCoin, gold);
+  rec::AddCurrency(r, design::kGoodsGem, gem);
   Json d = StageReply(gem, Json(), false);
   d["gold"] = gold;
   return Reply{code::kSuccess, d};
@@ -160,8 +166,11 @@ Reply RuleAdsReward(Context& ctx, const Json& req) {
   Json& r = ctx.record();
   double before = r.value("gold", 0.0);
   if (!rec::TakeQuests(ctx, req) || !rec::TakeGold(ctx, req, true)) return Malformed();
+  // One reward per cool-down: the next is due at "next_show_ads_last_time".
+  std::optional<int64_t> due = ParseDate(r.value("next_show_ads_last_time", std::string(kZeroDate)));
+  if (due && ctx.now + ctx.options.rules.specialCoolSlackSeconds < *due) return Fail(code::kScCoolTimeError);
   int gem = ctx.options.rules.adsRewardGem;
-  r["gem"] = r.value("gem", 0.0) + gem;
+  rec::AddCurrency(r, design::kGoodsGem, gem);
   r["next_show_ads_last_time"] = DateText(ctx.now + static_cast<int64_t>(ctx.catalog().showAdsCoolTime));
   // The client credits the gold it computed itself; the reply's gold only says how much that was.
   double gold = std::clamp(std::floor(r.value("gold", 0.0) - before), 0.0, static_cast<double>(INT_MAX));
@@ -169,8 +178,8 @@ Reply RuleAdsReward(Context& ctx, const Json& req) {
 }
 
 Reply RuleGoldExchange(Context& ctx, const Json& req) {
-  std::optional<double> gemAfter = ReadDouble(req, "gem");
-  if (!gemAfter || *gemAfter < 0 || !rec::TakeGold(ctx, req, true)) return Malformed();
+  std::optional<double> gemAfter = rec::ReadAmount(req, "gem");
+  if (!gemAfter || !rec::TakeGold(ctx, req, true)) return Malformed();
   Json& r = ctx.record();
   double held = r.value("gem", 0.0);
   int price = 0;
@@ -240,7 +249,7 @@ Reply RuleRebirth(Context& ctx, const Json&) {
   Json data = Json::object();
   ResetProgress(ctx, data);
   r["rebirth_count"] = count + 1;
-  r["rebirth_point"] = r.value("rebirth_point", 0.0) + std::floor(points);
+  rec::AddCurrency(r, design::kGoodsRebirthPoint, std::floor(points));
   changes.currency[design::kGoodsRebirthPoint] = true;
   data["rebirth_count"] = count + 1;
   changes.Put(data, r);
@@ -261,7 +270,7 @@ Reply RuleUpdateQuest(Context& ctx, const Json& req) {
 Reply RuleRewardQuest(Context& ctx, const Json& req) {
   std::optional<int64_t> listIndex = ReadInt(req, "nQuestListIndex");
   std::optional<int64_t> questIndex = ReadInt(req, "nCurQuestIndex");
-  if (!listIndex || !questIndex || !rec::TakeQuests(ctx, req) || !rec::TakeGold(ctx, req, true)) return Malformed();
+  if (!listIndex || !questIndex) return Malformed();
   Json* chain = nullptr;
   for (auto& q : ctx.record()["quest_info"])
     if (q.value("nQuestListIndex", int64_t{-1}) == *listIndex) chain = &q;
@@ -269,7 +278,10 @@ Reply RuleRewardQuest(Context& ctx, const Json& req) {
   const QuestStep* step = ctx.catalog().Quest(static_cast<int>(*questIndex));
   if (chain->value("nCurQuestIndex", int64_t{-1}) != *questIndex || !step) return Fail(code::kQuestNoData);
   if (chain->value("bGetedReward", false)) return Fail(code::kQuestAlreadyRewardItem);
+  // The count that earns the reward is the stored one, reported before this claim; the claim's own list
+  // is taken as a report only after the check.
   if (chain->value("dCurConditionCount", 0.0) < step->target) return Fail(code::kQuestConditionCountError);
+  if (!rec::TakeQuests(ctx, req) || !rec::TakeGold(ctx, req, true)) return Malformed();
 
   Json data = Json::object();
   const CatalogItem* row = ctx.catalog().Item(step->rewardItem);
