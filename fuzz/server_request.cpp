@@ -29,7 +29,14 @@ struct Fixture {
     server::Json j = server::Json::parse(a.body, nullptr, false);
     if (j.is_discarded() || j["result"] != 1) std::abort();
     token = j["data"]["access_token"];
+    dir = tmpl;
   }
+  ~Fixture() {
+    srv.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string dir;
   std::unique_ptr<server::GameServer> srv;
   std::string token;
 };

@@ -8,6 +8,7 @@
 #include "net/HubFixture.h"
 #include "player/GameData.h"
 #include "player/PlayerGameInfo.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ TEST_F(LifecycleTest, EventFileRoundTripsEnciphered) {
 TEST(AndroidKeys, HeldKeyOnlyOnThePhonePlatformAndHomeFirst) {
   engine::HeadlessInput input;
   engine::Settings settings;
-  engine::HeadlessApplication app(settings, "/tmp");
+  testsupport::TempFolder dir("orbalt-keys");
+  engine::HeadlessApplication app(settings, dir.path());
   engine::Engine e{engine::PlatformOptions{.app = &app, .settings = &settings, .input = &input}};
   input.SetKey(engine::KeyCode::Escape, true);
   EXPECT_EQ(AndroidKeyManager::CheckKey(), AKR_None);

@@ -13,6 +13,7 @@
 #include "data/rtDataCheck.h"
 #include "data/rtDataJson.h"
 #include "support/DesignData.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using json = rtDataJson::json;
@@ -212,13 +213,13 @@ TEST(Content, HoldsAPlayableGame) {
 
 // A copy of the sources, changed by a JSON edit, built by the tool.
 struct BadSource : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("orbalt-tables-test-" + std::to_string(::getpid()));
-  void SetUp() override {
-    fs::remove_all(dir);
+  testsupport::TempFolder tmp{"orbalt-tables-test"};
+  fs::path dir = tmp.path();
+  void SetUp() override {  // also between the cases of one test
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
     fs::create_directories(dir / "src");
     for (const fs::path& f : SourceFiles(kSources)) fs::copy_file(f, dir / "src" / f.filename());
   }
-  void TearDown() override { fs::remove_all(dir); }
   void Edit(const std::string& file, const std::function<void(json&)>& edit) {
     json doc = json::parse(ReadText(dir / "src" / file));
     edit(doc);

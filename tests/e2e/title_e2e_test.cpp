@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
@@ -11,6 +12,7 @@
 #include "engine/engine.h"
 #include "player/PlayerGameInfo.h"
 #include "support/test_server.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ struct TitleRun : ::testing::Test {
   engine::Settings settings;
   engine::MemoryFiles files;
   engine::JsonPrefs prefs;
-  std::string dataDir;
+  std::optional<testsupport::TempFolder> dataDir;
   std::unique_ptr<engine::HeadlessApplication> app;
   std::unique_ptr<engine::Engine> e;
   std::ostringstream out;
@@ -39,11 +41,9 @@ struct TitleRun : ::testing::Test {
 
   void Boot(server::Options options = testsupport::DesignOptions(), RunOptions run = {}) {
     srv = std::make_unique<testsupport::TestServer>(std::move(options));
-    char tmpl[] = "/tmp/orbalt-title-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dataDir = tmpl;
+    dataDir.emplace("orbalt-title");
     settings.Set("server_url", srv->BaseUrl());
-    app = std::make_unique<engine::HeadlessApplication>(settings, dataDir, &log);
+    app = std::make_unique<engine::HeadlessApplication>(settings, dataDir->path(), &log);
     app->SetAndroid(true);
     e = std::make_unique<engine::Engine>(engine::PlatformOptions{
         .log = &log, .clock = &clock, .prefs = &prefs, .files = &files, .app = app.get(), .settings = &settings});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -303,9 +304,8 @@ TEST_F(Fixture, ExceptionEndsRoutineAndIsLogged) {
 // ---- platform services ----
 
 TEST(Prefs, SurviveRestartAndTornWrite) {
-  char tmpl[] = "/tmp/orbalt-prefs-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string path = std::string(tmpl) + "/prefs.json";
+  testsupport::TempFolder dir("orbalt-prefs");
+  std::string path = dir.path() + "/prefs.json";
   {
     JsonPrefs p(path);
     p.SetInt("n", 7);
@@ -370,17 +370,16 @@ TEST(Settings, LaterSourcesOverrideEarlier) {
 }
 
 TEST(Application, OpensOnlyWebAddressesAndKeepsDeviceId) {
-  char tmpl[] = "/tmp/orbalt-app-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  testsupport::TempFolder dir("orbalt-app");
   Settings s;
-  HeadlessApplication app(s, tmpl);
+  HeadlessApplication app(s, dir.path());
   EXPECT_TRUE(app.OpenURL("https://store.example.com/details?id=x"));
   for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "http://", "ftp://x", "HTTP//x"})
     EXPECT_FALSE(app.OpenURL(bad)) << bad;
   EXPECT_EQ(app.openedUrls().size(), 1u);
   std::string id = app.deviceUniqueIdentifier();
   EXPECT_EQ(id.size(), 32u);
-  HeadlessApplication again(s, tmpl);
+  HeadlessApplication again(s, dir.path());
   EXPECT_EQ(again.deviceUniqueIdentifier(), id);
 }
 

@@ -25,10 +25,7 @@ server::Options DesignOptions() {
 }
 
 TestServer::TestServer(server::Options options) : m_options(std::move(options)), m_clock(FixedStart()) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "orbalt-server-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
-  m_dir = tmpl;
-  m_options.dataDir = m_dir;
+  m_options.dataDir = m_dir.path();
   m_options.port = 0;
   if (!m_options.clock) m_options.clock = &m_clock;
   StartServer();
@@ -36,8 +33,6 @@ TestServer::TestServer(server::Options options) : m_options(std::move(options)),
 
 TestServer::~TestServer() {
   m_server.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(m_dir, ec);
 }
 
 void TestServer::StartServer() {

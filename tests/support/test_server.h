@@ -13,6 +13,7 @@
 
 #include "engine/clock.h"
 #include "server/server.h"
+#include "support/TempFolder.h"
 
 namespace testsupport {
 
@@ -32,7 +33,7 @@ class TestServer {
   int port() const { return m_server->port(); }
   server::GameServer& server() { return *m_server; }
   engine::SimulatedClock& clock() { return m_clock; }
-  const std::string& dataDir() const { return m_dir; }
+  const std::string& dataDir() const { return m_dir.path(); }
 
   // Stops and starts again over the same store (a new port).
   void Restart();
@@ -54,7 +55,7 @@ class TestServer {
 
   server::Options m_options;
   engine::SimulatedClock m_clock;
-  std::string m_dir;
+  TempFolder m_dir{"orbalt-server"};
   std::unique_ptr<server::GameServer> m_server;
   std::string m_baseUrl;
 };

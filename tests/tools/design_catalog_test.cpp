@@ -11,6 +11,7 @@
 #include "engine/files.h"
 #include "server/design_catalog.h"
 #include "support/test_server.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ void Build(DesignTables& t) {
 TEST(DesignCatalog, TakesWhatTheRulesNeedFromTheTables) {
   DesignTables t;
   Build(t);
-  std::string dir = (std::filesystem::temp_directory_path() / "orbalt-design-catalog").string();
-  std::filesystem::create_directories(dir);
+  testsupport::TempFolder tmp("orbalt-design-catalog");
+  const std::string& dir = tmp.path();
   std::vector<uint8_t> file = t.File();
   ASSERT_TRUE(engine::WriteFileAtomic(dir + "/" + OrbaltDataManager::kMainFile,
                                       std::string_view(reinterpret_cast<const char*>(file.data()), file.size())));
@@ -129,7 +130,6 @@ TEST(DesignCatalog, TakesWhatTheRulesNeedFromTheTables) {
   std::string why;
   ASSERT_TRUE(server::LoadDesignCatalog(dir, c, &why)) << why;
   EXPECT_FALSE(OrbaltDataManager::IsLoaded());  // the game's own store is left alone
-  std::filesystem::remove_all(dir);
 
   EXPECT_EQ(c.playerIndex, 100);
   EXPECT_EQ(c.baseCharacter, 10);

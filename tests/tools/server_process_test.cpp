@@ -12,6 +12,7 @@
 
 #include "engine/files.h"
 #include "server/wire.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ using server::Json;
 TEST(ServerProcess, ListensOnLoopbackAndTakesFaultSwitches) {
   std::string exe = std::string(ORBALT_BINARY_DIR) + "/tools/server/orbalt-server";
   ASSERT_TRUE(std::filesystem::exists(exe));
-  std::string dir = (std::filesystem::temp_directory_path() / ("orbalt-server-proc-" + std::to_string(getpid()))).string();
-  std::filesystem::create_directories(dir);
+  testsupport::TempFolder tmp("orbalt-server-proc");
+  const std::string& dir = tmp.path();
   ASSERT_TRUE(engine::WriteFileAtomic(dir + "/faults.json", R"([{"path":"check/onServerCheck","result":97}])"));
 
   int out[2];
@@ -67,7 +68,6 @@ TEST(ServerProcess, ListensOnLoopbackAndTakesFaultSwitches) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   fclose(f);
   EXPECT_TRUE(std::filesystem::exists(dir + "/data/players.json"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "server/rules.h"
 
 #include "tools/server_fixture.h"
+#include "support/TempFolder.h"
 
 namespace servertest {
 namespace {
@@ -281,8 +282,8 @@ TEST_F(ServerTest, AStoreSurvivesARestart) {
 }
 
 TEST(ServerStore, AFileThatIsNoStoreStopsTheStart) {
-  std::string dir = (std::filesystem::temp_directory_path() / "orbalt-server-badstore").string();
-  std::filesystem::create_directories(dir);
+  testsupport::TempFolder tmp("orbalt-server-badstore");
+  const std::string& dir = tmp.path();
   ASSERT_TRUE(engine::WriteFileAtomic(dir + "/players.json", "{ not json"));
   server::Options o;
   o.dataDir = dir;
@@ -290,7 +291,6 @@ TEST(ServerStore, AFileThatIsNoStoreStopsTheStart) {
   std::string why;
   EXPECT_FALSE(s.Start(&why));
   EXPECT_NE(why.find("players.json"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
