@@ -19,9 +19,9 @@ AndroidKeyReult AndroidKeyManager::CheckKey() {
 void AndroidKeyManager::MessageApplicationQuit() {
   PopUpManager* manager = PopUpManager::Instance();
   if (!manager) return;
-  if (auto* shown = manager->GetPopUpUI<UIMessageBox>(UI_MESSAGEBOX);
-      shown && shown->IsOpened() && shown->GetDisableAndroidKey())
-    return;  // the question is already showing
+  // The question is already showing, or another message (an error box with its own OK action) is: that
+  // box keeps its text and action, and the question is not offered until it has closed.
+  if (manager->IsPopupUIOpened(UI_MESSAGEBOX)) return;
   auto* box = manager->OpenPopUpUI<UIMessageBox>(UI_MESSAGEBOX, false);
   if (!box) return;
   box->SetInfo(OrbaltDataManager::ToLocalize("$strKey_UI_Information"),

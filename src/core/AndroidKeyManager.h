@@ -10,7 +10,7 @@ class AndroidKeyManager {
   // The held key on the phone platform (Home before Escape, the back key, before Menu), in every frame it
   // is held; AKR_None elsewhere.
   static AndroidKeyReult CheckKey();
-  // Opens the exit question, unless it is already showing.
+  // Opens the exit question, unless a message box (the question itself or another) is open.
   static void MessageApplicationQuit();
   static void OnMsgBoxOK(UIMessageBox* box);
   static void OnMsgBoxCancle(UIMessageBox* box);

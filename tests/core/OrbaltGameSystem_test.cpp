@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/AndroidKeyManager.h"
 #include "data/OrbaltDataManager.h"
 #include "engine/input.h"
@@ -158,6 +160,30 @@ TEST_F(LifecycleTest, ExitQuestionOpensOnceAndItsButtonsQuitOrClose) {
   ASSERT_NE(Box(), nullptr);
   Box()->OnClickOK();
   EXPECT_TRUE(eng->platform().app.quitRequested());
+}
+
+TEST_F(LifecycleTest, ExitQuestionLeavesAnOpenMessageBoxAsItIs) {
+  int okCalls = 0;
+  UIMessageBox* error = PopUpManager::OnMessageBox("title", "the server is gone", MsbT_Warning,
+                                                   [&](UIMessageBox* b) {
+                                                     ++okCalls;
+                                                     b->Close();
+                                                   });
+  ASSERT_NE(error, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    AndroidKeyManager::MessageApplicationQuit();
+    Step();
+  }
+  ASSERT_EQ(Box(), error);
+  EXPECT_EQ(BoxText(), "the server is gone");
+  EXPECT_FALSE(error->GetDisableAndroidKey());
+  EXPECT_EQ(std::count(popups->openPopups().begin(), popups->openPopups().end(), error), 1);
+  error->OnClickOK();
+  EXPECT_EQ(okCalls, 1);
+  EXPECT_FALSE(eng->platform().app.quitRequested());
+  eng->RunUntil([this] { return Box() == nullptr; }, kDt, 2);
+  AndroidKeyManager::MessageApplicationQuit();  // once the box has closed the question is offered
+  EXPECT_EQ(BoxText(), OrbaltDataManager::ToLocalize("$strKey_UI_GameExit_Question"));
 }
 
 }  // namespace
