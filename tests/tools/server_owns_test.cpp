@@ -117,7 +117,7 @@ TEST_F(ServerTest, ANewPlayerSendsItsTutorialProgressAndFindsItAtTheNextLogin) {
 TEST_F(ServerTest, StoredTextsAreCut) {
   std::string name;
   for (int i = 0; i < 400; ++i) name += "\xED\x95\x9C";  // a three-byte character
-  auto r = srv.Post("auth/login", Json{{"uid", "long"}, {"nickName", name}, {"device_model", std::string(1000, 'm')}});
+  auto r = srv.Post("auth/login", Json{{"uid", "long"}, {"nickName", name}, {"device_model", std::string(5000, 'm')}});
   ASSERT_EQ(r.result(), 1);
   Json profile = srv.server().Player("long")["profile"];
   const std::string stored = profile["nickName"];

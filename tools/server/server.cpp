@@ -13,6 +13,7 @@
 #include <httplib.h>
 
 #include "engine/log.h"
+#include "server/limits.h"
 #include "server/rules.h"
 
 namespace server {
@@ -59,6 +60,61 @@ bool ClientConnected(int localPort, int remotePort) {
   return connected;
 }
 
+enum class BodyRead { Field, NoField, TooLarge, Broken };
+
+// The form field "data" of a request body, read through the library's content reader so that the body is
+// bounded by our own limit rather than the library's built-in one for forms: a URL-encoded form or a
+// multipart form; a field in the address's query counts too.
+BodyRead ReadDataField(const httplib::Request& req, const httplib::ContentReader& reader, std::string& out) {
+  size_t total = 0;
+  bool tooLarge = false;
+  auto within = [&](size_t n) {
+    total += n;
+    tooLarge = total > limits::kMaxBodyBytes;
+    return !tooLarge;
+  };
+  bool found = false;
+  bool complete = false;
+  if (req.is_multipart_form_data()) {
+    bool inData = false;
+    complete = reader(
+        [&](const httplib::MultipartFormData& part) {
+          inData = !found && part.name == "data";
+          found = found || inData;
+          return true;
+        },
+        [&](const char* p, size_t n) {
+          if (!within(n)) return false;
+          if (inData) out.append(p, n);
+          return true;
+        });
+  } else {
+    std::string body;
+    complete = reader([&](const char* p, size_t n) {
+      if (!within(n)) return false;
+      body.append(p, n);
+      return true;
+    });
+    if (!tooLarge && req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+      httplib::Params params;
+      httplib::detail::parse_query_text(body, params);
+      if (auto it = params.find("data"); it != params.end()) {
+        out = it->second;
+        found = true;
+      }
+    }
+  }
+  // The library refuses a declared length over its payload limit (ours) without reading the body.
+  const bool declaredTooLarge = req.get_header_value<uint64_t>("Content-Length") > limits::kMaxBodyBytes;
+  if (tooLarge || declaredTooLarge) return BodyRead::TooLarge;
+  if (!complete) return BodyRead::Broken;
+  if (!found && req.has_param("data")) {
+    out = req.get_param_value("data");
+    found = true;
+  }
+  return found ? BodyRead::Field : BodyRead::NoField;
+}
+
 }  // namespace
 
 GameServer::GameServer(Options options)
@@ -97,7 +153,7 @@ bool GameServer::Start(std::string* error) {
   m_http->set_tcp_nodelay(true);  // small replies go out at once instead of waiting on delayed acks
   m_http->set_keep_alive_max_count(100);
   m_http->set_read_timeout(5, 0);
-  m_http->set_payload_max_length(8u << 20);
+  m_http->set_payload_max_length(limits::kMaxBodyBytes);
 
   if (m_options.admin) {
     m_http->Get("/__admin/faults", [this](const httplib::Request&, httplib::Response& res) {
@@ -106,10 +162,10 @@ bool GameServer::Start(std::string* error) {
       res.set_content(list.dump(), kJsonType);
     });
     m_http->Post("/__admin/faults", [this](const httplib::Request& req, httplib::Response& res) {
-      Json j = Json::parse(req.body, nullptr, false);
+      std::optional<Json> j = ParseJson(req.body);
       std::vector<Fault> faults;
       std::string why;
-      if (j.is_discarded() || !ParseFaults(j, faults, &why)) {
+      if (!j || !ParseFaults(*j, faults, &why)) {
         res.status = 400;
         res.set_content(why.empty() ? "not JSON" : why, "text/plain");
         return;
@@ -123,17 +179,23 @@ bool GameServer::Start(std::string* error) {
     });
   }
 
-  m_http->Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+  // Game paths; the library tries handlers that read their own body first, so the admin path is left out.
+  m_http->Post(R"(/((?!__admin/).+))", [this](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& reader) {
     std::string path = req.matches[1];
     std::string data;
-    const std::string* field = nullptr;
-    if (req.has_param("data")) {
-      data = req.get_param_value("data");
-      field = &data;
-    } else if (req.is_multipart_form_data() && req.has_file("data")) {
-      data = req.get_file_value("data").content;
-      field = &data;
+    const BodyRead read = ReadDataField(req, reader, data);
+    if (read == BodyRead::TooLarge) {
+      res.status = 413;
+      res.set_content("request body over " + std::to_string(limits::kMaxBodyBytes) + " bytes", "text/plain");
+      return;
     }
+    if (read == BodyRead::Broken) {
+      res.status = 400;
+      res.set_content("incomplete request body", "text/plain");
+      return;
+    }
+    const std::string* field = read == BodyRead::Field ? &data : nullptr;
     const int localPort = req.local_port, remotePort = req.remote_port;
     Answer a = Handle(path, field, [localPort, remotePort] { return ClientConnected(localPort, remotePort); });
     res.status = a.status;
@@ -279,8 +341,9 @@ GameServer::Answer GameServer::Respond(const std::string& path, const std::strin
 Reply GameServer::Apply(const std::string& path, const std::string* data, bool commit) {
   const PathRule* rule = FindRule(path);
   if (!rule || !data) return Fail(code::kFail);
-  Json request = Json::parse(*data, nullptr, false);
-  if (request.is_discarded() || !request.is_object()) return Fail(code::kFail);
+  std::optional<Json> parsed = ParseJson(*data);
+  if (!parsed || !parsed->is_object()) return Fail(code::kFail);
+  const Json& request = *parsed;
 
   std::lock_guard lock(m_mutex);
   Json work = m_store.doc();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "server/limits.h"
+
 namespace server {
 
 std::string EnvelopeText(const Reply& reply) {
@@ -33,6 +35,32 @@ bool ParseNumber(std::string_view s, T& out) {
 }
 
 }  // namespace
+
+bool WithinDepth(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+std::optional<Json> ParseJson(std::string_view text) {
+  if (!WithinDepth(text, limits::kMaxJsonDepth)) return std::nullopt;
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
 
 std::optional<int64_t> ReadInt(const Json& obj, std::string_view key) {
   const Json* v = Find(obj, key);
@@ -95,8 +123,8 @@ std::optional<Json> ReadArray(const Json& obj, std::string_view key) {
   if (!v) return std::nullopt;
   if (v->is_array()) return *v;
   if (v->is_string()) {
-    Json parsed = Json::parse(v->get_ref<const std::string&>(), nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_array()) return parsed;
+    std::optional<Json> parsed = ParseJson(v->get_ref<const std::string&>());
+    if (parsed && parsed->is_array()) return parsed;
   }
   return std::nullopt;
 }
@@ -104,8 +132,8 @@ std::optional<Json> ReadArray(const Json& obj, std::string_view key) {
 std::optional<Json> AsObject(const Json& value) {
   if (value.is_object()) return value;
   if (value.is_string()) {
-    Json parsed = Json::parse(value.get_ref<const std::string&>(), nullptr, false);
-    if (!parsed.is_discarded() && parsed.is_object()) return parsed;
+    std::optional<Json> parsed = ParseJson(value.get_ref<const std::string&>());
+    if (parsed && parsed->is_object()) return parsed;
   }
   return std::nullopt;
 }

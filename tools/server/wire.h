@@ -60,6 +60,12 @@ inline Reply Fail(int result) { return Reply{result, Json::object()}; }
 // The body of one answer: {"result", "data"}.
 std::string EnvelopeText(const Reply& reply);
 
+// Whether JSON text nests arrays and objects at most maxDepth deep (strings are skipped); checked before
+// any parse, so no recursive walk ever meets deeper input.
+bool WithinDepth(std::string_view text, int maxDepth);
+// The text parsed when it is JSON nested no deeper than limits::kMaxJsonDepth.
+std::optional<Json> ParseJson(std::string_view text);
+
 // A request value that is missing or cannot be read as the wanted type makes the whole request a failure.
 // Numbers may come as JSON numbers, booleans (1/0) or strings holding a number.
 std::optional<int64_t> ReadInt(const Json& obj, std::string_view key);
