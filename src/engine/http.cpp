@@ -52,6 +52,10 @@ std::string Http::FormEncode(const std::vector<std::pair<std::string, std::strin
 
 std::string Http::StatusError(int status) { return "HTTP " + std::to_string(status); }
 
+std::string Http::BodyTooLargeError(size_t limit) {
+  return "Reply larger than " + std::to_string(limit) + " bytes";
+}
+
 // ---- libcurl ----
 
 namespace {
@@ -61,11 +65,6 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
-
 }  // namespace
 
 struct CurlHttp::Impl {
@@ -73,9 +72,24 @@ struct CurlHttp::Impl {
     CURL* easy = nullptr;
     HttpOperationPtr op;
     std::string body;
+    size_t maxBody = 0;  // 0: no limit
+    bool tooLarge = false;
     curl_slist* headers = nullptr;
     char error[CURL_ERROR_SIZE] = {};
   };
+
+  // Keeps the body; a body past the limit stops the transfer (a short write ends it with an error).
+  static size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->maxBody > 0 && n > t->maxBody - std::min(t->maxBody, t->body.size())) {
+      t->tooLarge = true;
+      std::string().swap(t->body);
+      return 0;
+    }
+    t->body.append(data, n);
+    return n;
+  }
 
   CURLM* multi = nullptr;
   std::vector<std::unique_ptr<Transfer>> active;
@@ -100,7 +114,10 @@ struct CurlHttp::Impl {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     std::string error;
-    if (code != CURLE_OK) {
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      error = BodyTooLargeError(t.maxBody);
+      std::string().swap(t.body);
+    } else if (code != CURLE_OK) {
       error = t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(code));
     } else if (status >= 400) {
       error = StatusError(static_cast<int>(status));
@@ -136,8 +153,13 @@ HttpOperationPtr CurlHttp::Start(HttpRequest request) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::WriteBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  if (r.maxBodyBytes > 0) {
+    t->maxBody = r.maxBodyBytes;
+    // A declared length past the limit is refused before any byte of the body is read.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+  }
   if (r.timeoutSeconds > 0) {
     double ms = std::ceil(r.timeoutSeconds * 1000.0);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min(ms, 2.0e9)));
@@ -252,8 +274,11 @@ void FakeHttp::Poll() {
     bool finished = true;
     if (e.answer) {
       Answer& a = *e.answer;
+      const size_t limit = e.op->request().maxBodyBytes;
       if (!a.error.empty()) {
         e.op->Finish(0, {}, std::move(a.error));
+      } else if (limit > 0 && a.body.size() > limit) {
+        e.op->Finish(a.status, {}, BodyTooLargeError(limit));
       } else {
         std::string error = a.status >= 400 ? StatusError(a.status) : std::string();
         e.op->Finish(a.status, std::move(a.body), std::move(error));

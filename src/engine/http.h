@@ -12,7 +12,8 @@
 //   if (!op->error().empty()) ... else use op->status(), op->body()
 //
 // An operation fails (error() not empty) when there is no answer (connection refused, dropped, no reply
-// within the request's time-out) or when the status is 400 or above. Bodies are never logged.
+// within the request's time-out, a body past the request's size limit) or when the status is 400 or above.
+// Bodies are never logged.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct HttpRequest {
   std::string contentType;
   // Seconds from the start until the request fails without an answer; 0 waits for ever.
   double timeoutSeconds = 0;
+  // A reply body longer than this many bytes ends the request with BodyTooLargeError; 0 sets no limit.
+  size_t maxBodyBytes = 0;
 };
 
 // One request's state, shared by the client that runs it and whoever started it.
@@ -88,6 +91,8 @@ class Http {
   static void AppendPercentEncoded(std::string& out, std::string_view text);
   // The error text for a status of 400 or above ("HTTP 404").
   static std::string StatusError(int status);
+  // The error text for a reply body past the request's limit.
+  static std::string BodyTooLargeError(size_t limit);
 };
 
 // libcurl's multi interface, polled without blocking. Certificates of https addresses are verified (the

@@ -4,6 +4,19 @@
 #include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
 
+namespace {
+
+// Builds the player state from a login reply; a reply without a usable record is a failed login with the
+// hub's error box.
+bool LoadLoginReply(const std::string& data) {
+  if (PlayerGameInfo::Instance()->LoadData(data)) return true;
+  engine::LogWarning("[LoginManager] the login reply holds no usable player record");
+  WebNetwork::OnNetworkErrorMessage(WNRS_SERVER_ERROR, nullptr, nullptr, std::string());
+  return false;
+}
+
+}  // namespace
+
 void LoginManager::OnSocialLoginComplete() {
   m_bLoginDone = false;
   std::optional<engine::GamesUserProfile> profile = SocialManager::Instance()->GetMyProfile();
@@ -29,7 +42,7 @@ void LoginManager::SendLogin(const std::string& strUID, const std::string& strNi
   WebNetwork::Instance()->OnSendLogin(strUID, strNickName, bGuest ? PT_None : PT_PlayStore, bGuest ? DT_PC : DT_AOS,
                                       [self](const std::string& data) {
                                         if (self) self->OnLoginSuccess(data);
-                                        else PlayerGameInfo::Instance()->LoadData(data);
+                                        else LoadLoginReply(data);
                                       });
   m_bLoginSent = true;
 }
@@ -44,6 +57,5 @@ void LoginManager::OnLoginSuccess(const std::string& data) { OnSetGameData(data)
 
 void LoginManager::OnSetGameData(const std::string& data) {
   // The data carries the access token: it is handed on, never logged.
-  PlayerGameInfo::Instance()->LoadData(data);
-  m_bLoginDone = true;
+  m_bLoginDone = LoadLoginReply(data);
 }

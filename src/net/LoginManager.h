@@ -13,7 +13,8 @@ class LoginManager : public engine::Component {
   void OnSocialLoginComplete();
   // The login request's success callback.
   void OnLoginSuccess(const std::string& data);
-  // Loads the reply into the player state and raises the done flag.
+  // Loads the reply into the player state and raises the done flag; a reply whose record does not decode
+  // or has no access token shows the error box and leaves the flag down.
   void OnSetGameData(const std::string& data);
   // Guest login (not used by the game): uid, or the device's identifier when uid is empty.
   void OnTestLogin(const std::string& uid);

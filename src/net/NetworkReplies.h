@@ -34,7 +34,7 @@ class packetRecvStageClear : public SerializerJson {
 class packetRecvBaseReward : public SerializerJson {
  public:
   int32_t nGem = 0;   // "gem"
-  int32_t nGold = 0;  // "gold" (the game pays the gold it computed itself)
+  int64_t nGold = 0;  // "gold" (the game pays the gold it computed itself)
 
   JsonObject& JsonEncode() override { return m_JsonObject; }
   void JsonDecode() override;

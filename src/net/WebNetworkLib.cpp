@@ -56,6 +56,13 @@ double WebNetworkLib::Timeout() const {
   return t > 0 ? t : kDefaultTimeout;
 }
 
+size_t WebNetworkLib::MaxReplyBytes() const {
+  const double n = engine::CurrentEngine().platform().settings.GetDouble("reply_max_bytes",
+                                                                         static_cast<double>(kDefaultMaxReplyBytes));
+  // Never without a limit: an endless reply would grow the game until its time-out.
+  return n >= 1 && n < 1e15 ? static_cast<size_t>(n) : kDefaultMaxReplyBytes;
+}
+
 bool WebNetworkLib::GetFindErrorMsg(std::string_view text) {
   static constexpr std::string_view kMarkers[] = {"Fatal error</b>:", "fatal error</b>:", "Parse error</b>:",
                                                   "Notice</b>:", "Warning</b>:"};
@@ -108,6 +115,7 @@ engine::Routine WebNetworkLib::Run(engine::HttpRequest request, SuccessResultEve
   m_bSending = true;
   InFlight flight(this, &http);
   request.timeoutSeconds = Timeout();
+  request.maxBodyBytes = MaxReplyBytes();
   flight.op = http.Start(std::move(request));
   while (!flight.op->isDone()) co_await engine::NextFrame();
   flight.armed = false;

@@ -8,8 +8,8 @@
 // The transport neither refuses nor queues a second request; callers test IsSending() each frame. The
 // record is written in the routine's first step (at once, inside the start), so lists it holds go out as
 // they stand at that moment; the record is not read after that step. A request without an answer within
-// the setting "request_timeout" (seconds) fails like any transport failure. Bodies and the token it
-// carries are never logged.
+// the setting "request_timeout" (seconds), or whose body grows past the setting "reply_max_bytes", fails
+// like any transport failure. Bodies and the token it carries are never logged.
 #pragma once
 
 #include <functional>
@@ -41,6 +41,7 @@ class WebNetworkLib : public KilnSingleton<WebNetworkLib> {
   using FailResultEvent = std::function<void(const std::string& error)>;
 
   static constexpr double kDefaultTimeout = 15;
+  static constexpr size_t kDefaultMaxReplyBytes = 4 * 1024 * 1024;
 
   void Awake() override;
 
@@ -80,6 +81,7 @@ class WebNetworkLib : public KilnSingleton<WebNetworkLib> {
   engine::Routine Run(engine::HttpRequest request, SuccessResultEvent successResultEvent,
                       FailResultEvent failResultEvent);
   double Timeout() const;
+  size_t MaxReplyBytes() const;
   void NotifyEnded(const engine::HttpOperation& request, int32_t result);
 
   std::string m_strURL;  // where the request address is put together

@@ -79,15 +79,18 @@ void PlayerGameInfo::Init(bool bForce) {
   Links().InitAds();
 }
 
-void PlayerGameInfo::LoadData(std::string_view strData) {
-  m_GameData = std::make_unique<GameData>();
-  m_GameData->StartJsonDecode(strData);  // what could not be read keeps its default; loading goes on
+bool PlayerGameInfo::LoadData(std::string_view strData) {
+  auto record = std::make_unique<GameData>();
+  // A record cut short by a malformed element would leave the player without currencies or lists.
+  if (!record->StartJsonDecode(strData) || record->m_strAccessToken.empty()) return false;
+  m_GameData = std::move(record);
   Links().SetCurRefreshTokenKeyTime();
   BuildItems();
   BuildSkills();
   if (QuestManager* quests = QuestManager::Instance()) quests->SetInfo(m_GameData->m_listQuestInfo);
   OnChangeNextStage(m_GameData->m_nCurAdventureStageLevel);
   m_bLoaded = true;
+  return true;
 }
 
 void PlayerGameInfo::BuildItems() {

@@ -52,8 +52,9 @@ class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
   // event-notice file and initialises the ad service; nothing when loaded and not forced.
   void Init(bool bForce);
   // Builds the state from the login reply's data: a fresh record, the token clock restarted, items and
-  // equipment, active skills, quests, the current stage; then the loaded flag.
-  void LoadData(std::string_view strData);
+  // equipment, active skills, quests, the current stage; then the loaded flag. A text that does not decode
+  // as a whole record, or a record without an access token, is no login: false, and nothing changes.
+  bool LoadData(std::string_view strData);
   // Nothing is stored on the device: both do nothing.
   void SaveData() {}
   void RefreshSlotInfo() {}

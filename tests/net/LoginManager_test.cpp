@@ -77,7 +77,7 @@ TEST_F(LoginFixture, CompletionWhileALoginIsPendingChangesTheIdentityButSendsNot
   login->OnSocialLoginComplete();
   EXPECT_EQ(http.requests().size(), 1u);
   EXPECT_EQ(State(), "gp-77 Renamed -");
-  Answer(1, "{}");
+  Answer(1, R"({"access_token": "t"})");
   EXPECT_TRUE(login->IsLoaginDone());
 }
 
@@ -89,13 +89,35 @@ TEST_F(LoginFixture, FailedLoginShowsTheErrorBoxAndLeavesTheFlagDown) {
   EXPECT_EQ(State(), "gp-77 Orion -");  // nothing loaded
 }
 
+TEST_F(LoginFixture, AReplyWithoutAUsableRecordIsAFailedLogin) {
+  // Without the token; with an element that does not decode (the rest of the record would be lost).
+  SignIn();
+  for (const char* data : {R"({"player_level": 3})", R"({"access_token": "t", "item": [{"ItemType": "Sword"}]})"}) {
+    SCOPED_TRACE(data);
+    if (http.activeCount() == 0) login->OnSocialLoginComplete();
+    Answer(1, data);
+    EXPECT_FALSE(login->IsLoaginDone());
+    EXPECT_TRUE(login->IsLoginFailed());
+    EXPECT_EQ(BoxText(), "The server had a problem. Please try again.");
+    EXPECT_EQ(State(), "gp-77 Orion -");  // nothing loaded
+    EXPECT_FALSE(player->m_bLoaded);
+    CloseBox();
+  }
+  // The same when the title has gone before the reply.
+  login->OnSocialLoginComplete();
+  eng->Destroy(&login->gameObject());
+  Answer(1, "{}");
+  EXPECT_NE(Box(), nullptr);
+  EXPECT_EQ(State(), "gp-77 Orion -");
+}
+
 TEST_F(LoginFixture, CompletionClearsTheFlagOfAnEarlierLogin) {
   SignIn();
-  Answer(1, "{}");
+  Answer(1, R"({"access_token": "t"})");
   ASSERT_TRUE(login->IsLoaginDone());
   login->OnSocialLoginComplete();
   EXPECT_FALSE(login->IsLoaginDone());
-  Answer(1, "{}");
+  Answer(1, R"({"access_token": "t"})");
   EXPECT_TRUE(login->IsLoaginDone());
 }
 
@@ -108,7 +130,7 @@ TEST_F(LoginFixture, GuestLoginUsesTheDeviceIdentifier) {
             Compact(("{\"uid\": \"" + device +
                      R"(", "nickName": "guest", "paltform": 0, "device": 0, "device_model": "Headless"})")
                         .c_str()));
-  Answer(1, "{}");
+  Answer(1, R"({"access_token": "t"})");
   EXPECT_TRUE(login->IsLoaginDone());
   login->OnTestLogin("tester");
   EXPECT_EQ(player->GetUniqueID(), "tester");

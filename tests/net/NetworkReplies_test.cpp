@@ -93,6 +93,13 @@ TEST_F(ReplyTest, AdRewardReply) {
   EXPECT_EQ(r.nGem, 10);
   EXPECT_EQ(r.nGold, 120);
   EXPECT_FALSE(r.StartJsonDecode(R"({"gem": 1.5e20})"));
+  // Gold past 2^31 is an amount like any other, as a number or as its text.
+  for (const char* reply : {R"({"gold": 5000000000})", R"({"gold": "5000000000"})", R"({"gold": 5e9})"}) {
+    SCOPED_TRACE(reply);
+    r.Reset();
+    ASSERT_TRUE(r.StartJsonDecode(reply));
+    EXPECT_EQ(r.nGold, 5000000000LL);
+  }
 }
 
 TEST_F(ReplyTest, RewardReplyStartsFromNothingEachTime) {

@@ -162,6 +162,21 @@ TEST_F(WebNetworkLibTest, UnansweredRequestTimesOutAndFreesTheTransport) {
   EXPECT_FALSE(lib->IsSending());
 }
 
+TEST_F(WebNetworkLibTest, AReplyPastTheSizeLimitIsATransportFailure) {
+  packetSample p;
+  EXPECT_EQ(Send(p)->request().maxBodyBytes, 4u * 1024 * 1024);  // the default
+  http.Reply(http.Next(), 200, R"({"result": 1})");
+  Step();
+  settings.Set("reply_max_bytes", "64");
+  out = {};
+  http.Reply(Send(p), 200, R"({"result": 1, "data": ")" + std::string(100, 'x') + "\"}");
+  Step();
+  EXPECT_EQ(out.events, std::vector<std::string>{"fail sending=0 Reply larger than 64 bytes"});
+  // A setting of no limit is not taken: the default stands.
+  settings.Set("reply_max_bytes", "0");
+  EXPECT_EQ(Send(p)->request().maxBodyBytes, 4u * 1024 * 1024);
+}
+
 TEST_F(WebNetworkLibTest, AFailureCallbackMayStartTheNextRequestAtOnce) {
   packetSample p, q;
   bool secondStarted = false;

@@ -280,6 +280,16 @@ TEST_F(HubTest, ManyKindsAreSentOneAfterTheOtherInTheOrderTheyCame) {
   EXPECT_FALSE(WebNetworkLib::Instance()->IsSending());
 }
 
+TEST_F(HubTest, AnOversizedReplyShowsTheTransportBox) {
+  settings.Set("reply_max_bytes", "64");
+  int results = 0;
+  ASSERT_TRUE(hub->OnSendRankPlay("tok", [&](const std::string&) { ++results; }, Done(NDPT_RankPlay)));
+  Answer(1, "\"" + std::string(100, 'x') + "\"");
+  EXPECT_EQ(results, 0);
+  EXPECT_EQ(j, Journal{"done free"});
+  EXPECT_EQ(BoxText(), "Network error(Reply larger than 64 bytes)");
+}
+
 TEST_F(HubTest, TheTokenIsNeverLogged) {
   ASSERT_TRUE(hub->OnSendLogin("uid-1", "Pilot", PT_PlayStore, DT_AOS, nullptr));
   Answer(1, R"({"access_token": "secret-token-1"})");

@@ -98,6 +98,20 @@ TEST_F(FakeHttpTest, ResponderAnswersEveryRequestAndCancelEndsOne) {
   EXPECT_EQ(slow->error(), FakeHttp::kAbortError);
 }
 
+TEST_F(FakeHttpTest, ABodyPastTheRequestsLimitFails) {
+  HttpRequest r = Post("http://x/a", {});
+  r.maxBodyBytes = 4;
+  HttpOperationPtr atLimit = http.Start(r);
+  HttpOperationPtr past = http.Start(r);
+  http.Reply(atLimit, 200, "1234");
+  http.Reply(past, 200, "12345");
+  Step();
+  EXPECT_EQ(atLimit->error(), "");
+  EXPECT_EQ(atLimit->body(), "1234");
+  EXPECT_EQ(past->error(), Http::BodyTooLargeError(4));
+  EXPECT_EQ(past->body(), "");
+}
+
 // ---- libcurl ----
 
 struct CurlHttpTest : ::testing::Test {
@@ -185,6 +199,38 @@ TEST_F(CurlHttpTest, RefusedConnectionAndTimeOutFail) {
   EXPECT_NE(refused->error(), "");
   EXPECT_FALSE(refused->timedOut());
   EXPECT_EQ(refused->status(), 0);
+}
+
+TEST_F(CurlHttpTest, AReplyPastTheLimitEndsTheRequest) {
+  // An endless body without a length, and a body whose declared length is past the limit.
+  server.http().Post("/endless", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, 'x');
+      return sink.write(chunk.data(), chunk.size());
+    });
+  });
+  server.http().Post("/big", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(300 * 1024, 'y'), "application/json");
+  });
+  ASSERT_TRUE(server.Start());
+  for (const char* path : {"endless", "big"}) {
+    SCOPED_TRACE(path);
+    HttpRequest r = Post(server.Url() + path, {{"data", "{}"}});
+    r.maxBodyBytes = 256 * 1024;
+    r.timeoutSeconds = 10;
+    HttpOperationPtr op = curl.Start(std::move(r));
+    ASSERT_TRUE(PollUntilDone(curl, op));
+    EXPECT_EQ(op->error(), Http::BodyTooLargeError(256 * 1024));
+    EXPECT_FALSE(op->timedOut());
+    EXPECT_EQ(op->body(), "");
+  }
+  // Below the limit the body is kept whole.
+  HttpRequest r = Post(server.Url() + "big", {{"data", "{}"}});
+  r.maxBodyBytes = 300 * 1024;
+  HttpOperationPtr op = curl.Start(std::move(r));
+  ASSERT_TRUE(PollUntilDone(curl, op));
+  EXPECT_EQ(op->error(), "");
+  EXPECT_EQ(op->body().size(), 300u * 1024);
 }
 
 TEST_F(CurlHttpTest, OnlyHttpAndHttpsAreSpoken) {

@@ -249,9 +249,28 @@ TEST_F(PlayerStateTest, ReadingTheEventFileAgainAddsNoNoticeTwice) {
   EXPECT_EQ(p->GetEventInfo().size(), 1u);
 }
 
-TEST_F(PlayerStateTest, AnEmptyLoginLoadsDefaults) {
+TEST_F(PlayerStateTest, ALoginWithoutAUsableRecordChangesNothing) {
+  Login();
+  JsonObject badItem = LoginData();
+  badItem["item_weapon"][2]["ItemType"] = "Sword";  // ends the decode before the currencies
+  JsonObject noToken = LoginData();
+  noToken.erase("access_token");
+  JsonObject emptyToken = LoginData();
+  emptyToken["access_token"] = "";
+  for (const std::string& data : {badItem.dump(), noToken.dump(), emptyToken.dump(), std::string(),
+                                  std::string("[1]"), std::string("{\"access_token\": \"t\", \"gold\": \"x\"}")}) {
+    SCOPED_TRACE(data.substr(0, 60));
+    p->Init(true);
+    EXPECT_FALSE(p->LoadData(data));
+    EXPECT_TRUE(p->GetItems().empty()) << "nothing built";
+    EXPECT_EQ(p->GetAccessToken(), "tok-1") << "the record of the last login stays";
+    EXPECT_EQ(p->GetPlayerLevel(), 9);
+  }
+}
+
+TEST_F(PlayerStateTest, ALoginOfTheTokenAloneLoadsDefaults) {
   p->Init(true);
-  p->LoadData("");
+  ASSERT_TRUE(p->LoadData(R"({"access_token": "t"})"));
   EXPECT_TRUE(p->m_bLoaded);
   EXPECT_EQ(p->GetPlayerLevel(), 1);
   EXPECT_EQ(p->GetPlayerData(), nullptr);
