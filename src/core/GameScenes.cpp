@@ -71,6 +71,7 @@ void WireHubToPlayer() {
   h.GetPlayerLevel = [] { return PlayerGameInfo::Instance()->GetPlayerLevel(); };
   h.GetSlotInfoList = [] { return &PlayerGameInfo::Instance()->GetSlotInfoList(); };
   h.GetSkillInfos = [] { return &PlayerGameInfo::Instance()->GetSkillInfos(); };
+  h.HoldPlayerRecord = [] { return PlayerGameInfo::Instance()->ShareGameData(); };
 }
 
 bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::string* error) {

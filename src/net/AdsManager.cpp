@@ -53,15 +53,27 @@ void AdsManager::Update() {
 }
 
 void AdsManager::UpdateFaile() {
-  if (!m_bFail.exchange(false)) return;
-  // The close (or failure) that follows a reward runs nothing: the reward of the showing stands, also when
-  // its flag is seen after this one. The reward flag is set before the close's, so it is read second.
+  if (!m_bFail) return;
+  // A client may report the reward a frame after the close: the close waits one frame before it counts
+  // as a failure.
+  if (!m_bFailHeld) {
+    m_bFailHeld = true;
+    return;
+  }
+  m_bFailHeld = false;
+  m_bFail = false;
+  // The close that follows a reward runs nothing: the reward of the showing stands.
   if (m_bRewarded) return;
-  if (OnFailedEvent) OnFailedEvent();
+  // The showing is over: a reward reported still later pays nothing.
+  Callback failed = std::move(OnFailedEvent);
+  OnFailedEvent = nullptr;
+  OnFinishedEvent = nullptr;
+  if (failed) failed();
 }
 
 bool AdsManager::ShowAds(Callback finishedEvent, Callback skippedEvent, Callback failedEvent) {
-  if (m_bShowADS) return false;
+  // Refused while a showing runs or its outcome has not been handed out yet.
+  if (m_bShowADS || m_bFail || m_bRewarded) return false;
   if (!m_bReadyADS) {
     RequestRewardBasedVideoAd();
     if (!m_bReadyADS) return false;

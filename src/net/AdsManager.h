@@ -3,7 +3,8 @@
 //
 // The client's handlers may run on its own thread: they only set the atomic flags below (and log), and the
 // per-frame work turns the flags into callbacks on the main thread. A showing that earned its reward runs
-// the finished callback once and never the failed one, whatever order the flags are seen in.
+// the finished callback once and never the failed one, whatever order the flags are seen in: a close
+// counts as a failure only one frame after it was seen, so a reward reported in that frame still stands.
 #pragma once
 
 #include <atomic>
@@ -19,7 +20,7 @@ class AdsManager : public KilnSingleton<AdsManager> {
 
   // Once per process: initialises the client, subscribes the handlers, asks for the first video.
   void Init();
-  // Shows the loaded video; false while one shows or when none is ready.
+  // Shows the loaded video; false while one shows (or its outcome is still due) or when none is ready.
   bool ShowAds(Callback finishedEvent, Callback skippedEvent, Callback failedEvent);
   // Whether a video is ready; asks for one when not.
   bool IsShowableAds();
@@ -65,6 +66,7 @@ class AdsManager : public KilnSingleton<AdsManager> {
   std::atomic<bool> m_bRewarded{false};
   std::atomic<bool> m_bUpdateRequestADS{false};
   std::atomic<bool> m_bFail{false};
+  bool m_bFailHeld = false;  // the close has been seen for a frame
   Callback OnFinishedEvent;
   Callback OnSkippedEvent;
   Callback OnFailedEvent;

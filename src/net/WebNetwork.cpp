@@ -158,6 +158,8 @@ WebNetworkLib::SuccessResultEvent WebNetwork::OnData(DataEvent onSuccess, bool b
 engine::Routine WebNetwork::Send(const char* path, NetworkData& packet, WebNetworkLib::SuccessResultEvent onResult,
                                  bool bShowFailure, DoneEvent doneEvent) {
   BusyMark mark(this, packet.GetNetworkDataType());
+  // The lists the record points into stay alive until it has been written.
+  const std::shared_ptr<const GameData> record = Hooks().HoldPlayerRecord ? Hooks().HoldPlayerRecord() : nullptr;
   WebNetworkLib* lib = WebNetworkLib::Instance();
   if (!lib) co_return;  // the application is quitting
   while (lib->IsSending()) co_await engine::NextFrame();
@@ -272,8 +274,10 @@ engine::Routine WebNetwork::sendBuyShopItem(std::string strToken, double dGold, 
   packet.strTokenKey = std::move(strToken);
   packet.dGold = dGold;
   packet.m_nItemIndex = info ? info->Index : 0;
+  // A catalogue reply may free the row before this reply comes: the callback gets the row as bought.
+  std::shared_ptr<const rtDataShop> row = info ? std::make_shared<const rtDataShop>(*info) : nullptr;
   DataEvent handler;
-  if (resultEvent) handler = [info, cb = std::move(resultEvent)](const std::string& data) { cb(info, data); };
+  if (resultEvent) handler = [row, cb = std::move(resultEvent)](const std::string& data) { cb(row.get(), data); };
   co_await Send("shop/onBuyShopItem", packet, OnData(std::move(handler)), true, std::move(doneEvent));
 }
 

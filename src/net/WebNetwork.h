@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct WebNetworkHooks {
   std::function<int32_t()> GetPlayerLevel;
   std::function<const std::vector<CSlotInfoPtr>*()> GetSlotInfoList;
   std::function<const std::vector<CSkillInfoPtr>*()> GetSkillInfos;
+  // PlayerGameInfo::ShareGameData: the player record, held by every request from its call until it ends,
+  // so that the record's lists it writes stay alive when a login replaces the record meanwhile.
+  std::function<std::shared_ptr<const GameData>()> HoldPlayerRecord;
 };
 
 class WebNetwork : public KilnSingleton<WebNetwork> {
@@ -128,7 +132,8 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   // Result 1 hands the data to Hooks().SetEventInfo; other results show nothing.
   engine::Routine sendGetEventInfo();
   engine::Routine sendGetShopInfo(DataEvent successEvent, DoneEvent doneEvent);
-  // The row comes back to the result callback; it must outlive the request (the catalogue's rows do).
+  // The row is copied at the call: its copy comes back to the result callback, whatever happens to the
+  // catalogue meanwhile.
   bool OnSendBuyShopItem(std::string strToken, double dGold, const rtDataShop* info, ShopEvent resultEvent,
                          DoneEvent doneEvent);
   // Silent: no box on any failure.
@@ -150,8 +155,8 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   bool OnSendLevelupArtifact(std::string strToken, int32_t nIndex, IndexEvent resultEvent, DoneEvent doneEvent);
 
   // ---- stage progress ----
-  // Lists are held by reference and written when sent; they must outlive the request (the player record's
-  // own lists do). The stage replies decode into m_recvStageClear, reset first; a reply whose data cannot
+  // Lists are held by reference and written when sent; the player record's own lists stay alive until
+  // then (Hooks().HoldPlayerRecord), other lists must outlive the request. The stage replies decode into m_recvStageClear, reset first; a reply whose data cannot
   // be read fails with the box for WNRS_SERVER_ERROR and does not reach the result callback.
   bool OnSendStageCleaer(std::string strToken, int32_t nStageClearNumber, double dGold, stItemInfo rewardGoldInfo,
                          int32_t nPlayerLevel, const std::vector<CSlotInfoPtr>& listSlotInfo,

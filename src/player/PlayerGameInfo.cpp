@@ -80,7 +80,7 @@ void PlayerGameInfo::Init(bool bForce) {
 }
 
 bool PlayerGameInfo::LoadData(std::string_view strData) {
-  auto record = std::make_unique<GameData>();
+  auto record = std::make_shared<GameData>();
   // A record cut short by a malformed element would leave the player without currencies or lists.
   if (!record->StartJsonDecode(strData) || record->m_strAccessToken.empty()) return false;
   m_GameData = std::move(record);

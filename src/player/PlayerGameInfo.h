@@ -153,6 +153,8 @@ class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
   const rtDataPlayer* GetPlayerData() const { return m_GameData ? m_GameData->m_dataPlayer : nullptr; }
   // The player record; none before the first login.
   GameData* GetGameData() const { return m_GameData.get(); }
+  // The record, kept alive for whoever holds it after a login has replaced it.
+  std::shared_ptr<const GameData> ShareGameData() const { return m_GameData; }
 
   int32_t GetPlayerLevel() const { return m_GameData ? m_GameData->m_nPlayerLevel : 0; }
   int32_t GetCurStageLevel() const { return m_GameData ? m_GameData->m_nCurAdventureStageLevel : 0; }
@@ -225,7 +227,8 @@ class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
 
   // ---- fields ----
   std::string m_strPlayerKey;
-  std::unique_ptr<GameData> m_GameData;
+  // Shared with the requests that hold its lists until they are sent (ShareGameData).
+  std::shared_ptr<GameData> m_GameData;
   std::string m_strNickName = "guest";
   std::string m_strUniqueID = "guest";
   CEventInfo m_EventInfo;

@@ -84,12 +84,33 @@ TEST_F(AdsFixture, RewardStandsWhenTheCloseIsSeenFirst) {
   EXPECT_EQ(failed, 0);
 }
 
+TEST_F(AdsFixture, ARewardSeenTheFrameAfterTheCloseStillCountsOnce) {
+  Ready();
+  ASSERT_TRUE(Show());
+  ads.Fire(Event::Closed);
+  e.Step(kDt);
+  ads.Fire(Event::Rewarded);
+  Frames(10);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(failed, 0);
+  // A reward that comes after the close has counted as a failure pays nothing.
+  ASSERT_TRUE(e.RunUntil([this] { return am->IsShowableAds(); }, kDt, 3));
+  ASSERT_TRUE(Show());
+  ads.Fire(Event::Closed);
+  Frames(2);
+  EXPECT_EQ(failed, 1);
+  ads.Fire(Event::Rewarded);
+  Frames(10);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(failed, 1);
+}
+
 TEST_F(AdsFixture, EarlyCloseRunsOnlyFailedAndTheNextVideoIsAskedFor) {
   ads.SetShowOutcome(engine::LocalAds::ShowOutcome::Closed);
   Ready();
   ASSERT_TRUE(Show());
   ASSERT_TRUE(e.RunUntil([&] { return failed > 0; }, kDt, 2));
-  EXPECT_EQ(ads.firedEvents().back(), Event::Closed);  // run in the frame of the event
+  EXPECT_EQ(ads.firedEvents().back(), Event::Closed);  // run the frame after the event
   e.RunFor(3, kDt);
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(finished, 0);
