@@ -83,7 +83,7 @@ Routine TitleManager::FadeAlpha(engine::Widget* widget, float from, float to, fl
 }
 
 Routine TitleManager::ShowLogo() {
-  OrbaltDataManager::LoadLocal();
+  if (std::string failure = LoadDesignData(); !failure.empty()) co_await StopOnDesignData(failure);
   co_await WebNetwork::Instance()->sendGetShopInfo(&OrbaltDataManager::SetShopData, nullptr);
 
   if (!m_labelLocalize.empty())
@@ -158,6 +158,29 @@ void TitleManager::OnAppUpdateStart(UIMessageBox* box) {
   engine::Platform& p = engine().platform();
   p.app.OpenURL(p.settings.Get("store_link") + p.app.identifier());
   engine().Quit();
+}
+
+std::string TitleManager::LoadDesignData() {
+  try {
+    OrbaltDataManager::LoadLocal();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return OrbaltDataManager::IsLoaded() ? std::string() : OrbaltDataManager::GetLoadError();
+}
+
+// The game cannot run without its tables: the box names the failure and its OK quits.
+Routine TitleManager::StopOnDesignData(std::string failure) {
+  engine::LogError("design data: " + failure);
+  UIMessageBox* box = PopUpManager::OnMessageBox(
+      OrbaltDataManager::ToLocalize("$strKey_UI_Information"),
+      OrbaltDataManager::ToLocalize("$strKey_Title_DesignData_Fail") + "\n(" + failure + ")", MsgT_Info,
+      [this](UIMessageBox* b) {
+        if (b) b->Close();
+        engine().Quit();
+      });
+  if (box) box->SetExitActive(false);
+  co_await WebNetwork::WaitForever();
 }
 
 void TitleManager::OnSocialLoginFail() {

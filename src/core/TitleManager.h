@@ -3,6 +3,7 @@
 // and rankings, then the start panel whose button opens the game scene.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/Fader.h"
@@ -58,6 +59,9 @@ class TitleManager : public engine::Component {
   engine::Routine WaitLogin();
   engine::Routine StartGameStart();
   engine::Routine FadeAlpha(engine::Widget* widget, float from, float to, float seconds);
+  // Loads the design data once per process: why it failed, or "".
+  static std::string LoadDesignData();
+  engine::Routine StopOnDesignData(std::string failure);
 
   bool m_bStartPanelOpened = false;
   bool m_bSignInFailed = false;

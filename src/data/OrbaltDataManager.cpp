@@ -14,8 +14,16 @@ std::string g_resourceFolder;
 
 rtDataMethod* OrbaltDataManager::GetMethod() { return theManagerData::Method(); }
 
+// A main file must also hold what the game's code relies on; the check runs inside the load, so a failed
+// check leaves the store as a failed load does.
 void OrbaltDataManager::EnsureStore() {
-  if (!GetMethod()) theManagerData::Instance().Init(std::make_unique<rtDataMethod>());
+  if (GetMethod()) return;
+  auto store = std::make_unique<rtDataMethod>();
+  store->SetMainFileCheck([](const rtDataMethod& m) {
+    std::string problem = rtDataCheck::Check(m);
+    return problem.empty() ? problem : "TemplateData check failed: " + problem;
+  });
+  theManagerData::Instance().Init(std::move(store));
 }
 
 bool OrbaltDataManager::LoadLocal() {
@@ -35,28 +43,25 @@ bool OrbaltDataManager::LoadTemplateData(std::span<const uint8_t> bytes) {
     engine::LogWarning("TemplateData is already load.");
     return false;
   }
-  if (bytes.empty()) {
-    engine::LogError("TemplateData is null");
-    return false;
-  }
-  EnsureStore();
-  try {
-    if (!theManagerData::Instance().Load(bytes, static_cast<int32_t>(bytes.size()), false)) {
-      engine::LogError("TemplateData.bytes Load Error");
-      return false;
-    }
-  } catch (const std::exception& e) {
-    engine::LogError(e.what());
-    return false;
-  }
-  // What the game's code relies on, checked once here instead of failing later.
-  std::string problem = rtDataCheck::Check(*GetMethod());
-  if (!problem.empty()) {
-    engine::LogError("TemplateData check failed: " + problem);
+  s_strLoadError = Failure(bytes);
+  if (!s_strLoadError.empty()) {
+    engine::LogError(s_strLoadError);
     return false;
   }
   s_bLoaded = true;
   return true;
+}
+
+std::string OrbaltDataManager::Failure(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return "TemplateData is null";
+  EnsureStore();
+  try {
+    if (!theManagerData::Instance().Load(bytes, static_cast<int32_t>(bytes.size()), false))
+      return "TemplateData.bytes Load Error";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
 }
 
 LoadLanguageErrorCode OrbaltDataManager::LoadLanguageData(rtDataEnum::TABLE table) {
@@ -65,6 +70,7 @@ LoadLanguageErrorCode OrbaltDataManager::LoadLanguageData(rtDataEnum::TABLE tabl
   return LoadLanguageData(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>(), table);
 }
 
+// The current language, its texts and the stored choice change only once the new file has loaded and applied.
 LoadLanguageErrorCode OrbaltDataManager::LoadLanguageData(std::span<const uint8_t> bytes, rtDataEnum::TABLE table) {
   if (table == GetLanguage()) {
     engine::LogWarning("TemplateDataLanguage is already loaded.");
@@ -75,22 +81,23 @@ LoadLanguageErrorCode OrbaltDataManager::LoadLanguageData(std::span<const uint8_
     return LL_ERR_DATA_IS_NULL;
   }
   EnsureStore();
-  LanguageCode::Set(table);
-  if (theManagerData::Instance().Load(bytes, static_cast<int32_t>(bytes.size()), true)) {
-    SetLanguage(table);
-    return LL_ERR_SUCCESS;
+  if (!theManagerData::Instance().Load(bytes, static_cast<int32_t>(bytes.size()), true)) {
+    engine::LogError("TemplateData_Language Load Error");
+    return LL_ERR_MGR_LOAD_FAIL;
   }
-  engine::LogError("TemplateData_Language Load Error");
-  return LL_ERR_MGR_LOAD_FAIL;
+  if (!SetLanguage(table)) return LL_ERR_MGR_LOAD_FAIL;
+  LanguageCode::Set(table);
+  return LL_ERR_SUCCESS;
 }
 
-void OrbaltDataManager::SetLanguage(rtDataEnum::TABLE table) {
+bool OrbaltDataManager::SetLanguage(rtDataEnum::TABLE table) {
   rtDataMethod* m = GetMethod();
-  if (!m) return;
+  if (!m) return false;
   try {
-    m->SetLanguage(table);
+    return m->SetLanguage(table);
   } catch (const std::exception& e) {
     engine::LogError(e.what());
+    return false;
   }
 }
 
@@ -121,4 +128,5 @@ std::optional<std::vector<uint8_t>> OrbaltDataManager::LoadResource(std::string_
 void OrbaltDataManager::Reset() {
   theManagerData::Instance().UnInit();
   s_bLoaded = false;
+  s_strLoadError.clear();
 }

@@ -38,12 +38,17 @@ class OrbaltDataManager {
   // Errors raised while reading the language file pass to the caller.
   static bool LoadLocal();
   static bool LoadTemplateData();
-  // Loads and checks the main file; every failure is logged and gives false.
+  // Loads and checks the main file; every failure is logged and gives false, and the store is left as it was.
   static bool LoadTemplateData(std::span<const uint8_t> bytes);
+  // Why the last main load failed ("" after a good one).
+  static const std::string& GetLoadError() { return s_strLoadError; }
   static LoadLanguageErrorCode LoadLanguageData(rtDataEnum::TABLE table);
-  // Errors raised while reading the file pass to the caller.
+  // Errors raised while reading the file pass to the caller. A failure, raised or returned, keeps the current
+  // language, its texts and the stored choice; a file that loads but cannot be applied gives
+  // LL_ERR_MGR_LOAD_FAIL.
   static LoadLanguageErrorCode LoadLanguageData(std::span<const uint8_t> bytes, rtDataEnum::TABLE table);
-  static void SetLanguage(rtDataEnum::TABLE table);
+  // False (logged) when the language cannot be applied.
+  static bool SetLanguage(rtDataEnum::TABLE table);
   // The applied language, or None.
   static rtDataEnum::TABLE GetLanguage();
   // The text of a language key; the key itself when there is no store or the language lacks it.
@@ -65,5 +70,8 @@ class OrbaltDataManager {
 
  private:
   static void EnsureStore();
+  // Loads the main file into the store: the failure's message, or "".
+  static std::string Failure(std::span<const uint8_t> bytes);
   static inline bool s_bLoaded = false;
+  static inline std::string s_strLoadError;
 };

@@ -1,8 +1,8 @@
 #include "data/rtDataCheck.h"
 
-#include <charconv>
 #include <set>
 
+#include "core/TremicFunction.h"
 #include "data/rtDataMethod.h"
 
 namespace {
@@ -36,6 +36,9 @@ static_assert(std::size(kTuningKeys) == 67);
 
 using TABLE = rtDataEnum::TABLE;
 
+// The one list of texts among the constants; the others are lists of numbers.
+constexpr std::string_view kTextList = "UIGoodsMeasureString";
+
 std::string RowName(const rtData& row) {
   return rtDataEnum::TableName(row.Table) + " " + std::to_string(row.Index);
 }
@@ -57,11 +60,19 @@ class Checker {
   }
 
   const rtDataKeyValue& Key(std::string_view key) const { return *m_m.GetKeyValue(key); }
-  std::vector<double> List(std::string_view key) const { return rtDataCheck::ParseList(Key(key).m_strValue); }
+  // Lists are read with the game's own parsers: the entries, and the integers where the game takes integers.
+  size_t Count(std::string_view key) const {
+    const std::string& text = Key(key).m_strValue;
+    if (key == kTextList) return TremicFunction::ParsingArrayString(text, ':').size();
+    return TremicFunction::ParsingBracketSplitToDouble(text, ':').size();
+  }
+  std::vector<int32_t> Ints(std::string_view key) const {
+    return TremicFunction::ParsingBracketSplitToInt(Key(key).m_strValue, ':');
+  }
   int Int(std::string_view key) const { return static_cast<int>(Key(key).m_fValue); }
 
   bool ListAtLeast(std::string_view key, size_t n) {
-    size_t got = List(key).size();
+    size_t got = Count(key);
     if (got >= n) return true;
     return Fail("tuning constant \"" + std::string(key) + "\" needs at least " + std::to_string(n) +
                 " list entries, has " + std::to_string(got));
@@ -78,18 +89,17 @@ class Checker {
     if (!ListAtLeast("InGameWeaponDisassembleGem", 5) || !ListAtLeast("InGameArtifactLevelUpCost", 5) ||
         !ListAtLeast("InGameBossMonsterGoldStage1_5", 5))
       return false;
-    size_t thresholds = List("InGameRebirthStage").size();
-    if (!ListAtLeast("InGameRebirthPointAddRate", thresholds - 1)) return false;
-    std::vector<double> t = List("InGameRebirthStage");
+    std::vector<int32_t> t = Ints("InGameRebirthStage");
+    if (!ListAtLeast("InGameRebirthPointAddRate", t.size() - 1)) return false;
     for (size_t i = 1; i < t.size(); ++i)
       if (t[i] < t[i - 1]) return Fail("tuning constant \"InGameRebirthStage\" must ascend");
     if (Int("InGameBaseDamageUpValueLevel") < 1)
       return Fail("tuning constant \"InGameBaseDamageUpValueLevel\" must be at least 1");
-    size_t n = List("InGameBossMonsterHPStage").size();
+    size_t n = Count("InGameBossMonsterHPStage");
     if (Int("InGameBossMonsterHPStageDiv") < static_cast<int>(n))
       return Fail("tuning constant \"InGameBossMonsterHPStageDiv\" must be at least the length of "
                   "\"InGameBossMonsterHPStage\"");
-    size_t g = List("InGameBossMonsterGoldStage").size();
+    size_t g = Count("InGameBossMonsterGoldStage");
     if (Int("InGameBossMonsterGoldStageDiv") < static_cast<int>(g) + 5)
       return Fail("tuning constant \"InGameBossMonsterGoldStageDiv\" must be at least the length of "
                   "\"InGameBossMonsterGoldStage\" plus 5");
@@ -227,33 +237,8 @@ class Checker {
   std::string m_problem;
 };
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 std::span<const std::string_view> rtDataCheck::TuningKeys() { return kTuningKeys; }
 
 std::string rtDataCheck::Check(const rtDataMethod& method) { return Checker(method).Run(); }
-
-std::vector<double> rtDataCheck::ParseList(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c == '[' || c == ']') c = ' ';
-  std::string_view rest = Trim(s);
-  std::vector<double> out;
-  if (rest.empty()) return out;
-  while (true) {
-    size_t colon = rest.find(':');
-    std::string_view item = Trim(rest.substr(0, colon));
-    double v = 0;
-    auto [p, ec] = std::from_chars(item.data(), item.data() + item.size(), v);
-    out.push_back(ec == std::errc() && p == item.data() + item.size() ? v : 0);
-    if (colon == std::string_view::npos) break;
-    rest = rest.substr(colon + 1);
-  }
-  return out;
-}

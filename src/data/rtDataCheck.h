@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class rtDataMethod;
 
@@ -17,7 +16,4 @@ class rtDataCheck {
   static std::span<const std::string_view> TuningKeys();
   // The first problem found, or the empty text when the data holds everything.
   static std::string Check(const rtDataMethod& method);
-  // A bracketed list "[a:b:c]" as numbers: brackets become blanks, items are trimmed, an item that is not a
-  // number gives 0, an empty text an empty list.
-  static std::vector<double> ParseList(std::string_view text);
 };

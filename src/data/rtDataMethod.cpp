@@ -370,6 +370,8 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
     footer.EncodeDecode(ENCODEDECODE::Decode, coder);
   }
   PreProcessData(isLanguage);
+  if (!isLanguage && m_mainCheck)
+    if (std::string problem = m_mainCheck(*this); !problem.empty()) throw rtDataException(problem);
   if (!isLanguage) m_isLoaded = true;
   return true;
 }
@@ -1689,26 +1691,28 @@ const rtDataKeyValue* rtDataMethod::GetKeyValue(std::string_view key) const {
   return it == m_dicKeyValueStore.end() ? nullptr : it->second;
 }
 
+// The texts are copied aside first: a failure leaves the applied language, its texts and the table map as
+// they were.
 bool rtDataMethod::SetLanguage(TABLE table) {
   if (table == m_eCurrentLanguage) return true;
   std::string lastKey, lastValue;
   try {
     if (static_cast<int32_t>(table) < static_cast<int32_t>(TABLE::LanguageBegin))
       throw rtDataException("입력한 테이블이 언어가 아닙니다.");
-    m_dicLanguageCurrent.clear();
     auto it = m_dicTable.find(static_cast<int32_t>(table));
     if (it == m_dicTable.end()) {
       table = TABLE::LanguageEnglish;
       it = m_dicTable.find(static_cast<int32_t>(table));
     }
     if (it == m_dicTable.end()) throw rtDataException("해당 언어파일을 먼저 로딩하세요!!!");
-    m_dicLanguageCurrent.reserve(it->second->size());
+    decltype(m_dicLanguageCurrent) texts;
+    texts.reserve(it->second->size());
     for (const auto& e : *it->second) {
       const auto* row = dynamic_cast<const rtDataLanguage*>(e.row);
       if (!row) throw rtDataException("the table holds no language rows");
       lastKey = row->m_strKey;
       lastValue = row->m_strValue;
-      if (!m_dicLanguageCurrent.emplace(row->m_strKey, row->m_strValue).second)
+      if (!texts.emplace(row->m_strKey, row->m_strValue).second)
         throw rtDataException("An item with the same key has already been added. Key: " + row->m_strKey);
     }
     // The applied table leaves the table map; its rows stay reachable by key. The map itself is kept, so no
@@ -1716,6 +1720,7 @@ bool rtDataMethod::SetLanguage(TABLE table) {
     m_retiredTables.push_back(std::move(it->second));
     m_dicTable.erase(it);
     DropTableCache();
+    m_dicLanguageCurrent.swap(texts);
     m_eCurrentLanguage = table;
     return true;
   } catch (const std::exception& e) {

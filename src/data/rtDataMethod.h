@@ -26,6 +26,9 @@
 #include "data/rtDataRows.h"
 
 using rtDataAlloc = std::unique_ptr<rtData> (*)(rtDataEnum::TABLE table, int32_t index);
+class rtDataMethod;
+// What a main file must hold beyond its format: the problem found, or "".
+using rtDataLoadCheck = std::string (*)(const rtDataMethod& method);
 
 // The rows of one table typed as T, in file order.
 template <class T>
@@ -77,6 +80,9 @@ class rtDataMethod {
   bool LoadFromBinary(std::span<const uint8_t> bytes, int32_t size, bool isLanguage);
   // Checks the signature and decrypts the container; false on a mismatch (plain emptied).
   bool DecryptData(std::span<const uint8_t> bytes, rtDataBytes& plain) const;
+  // Run on every main file once its rows, links and tuning constants are in; a problem fails the load with
+  // its text as the message.
+  void SetMainFileCheck(rtDataLoadCheck check) { m_mainCheck = check; }
   // Builds the tuning-constant index after a main load.
   bool PreProcessData(bool isLanguage);
   bool InitializeKeyValue(bool) { return true; }
@@ -219,4 +225,5 @@ class rtDataMethod {
   SlotCacheEntry m_slotCache[kSlotCache];
   uint32_t m_loadSerial = 0;
   bool m_bKeysMeet = false;  // some table id is also a group id
+  rtDataLoadCheck m_mainCheck = nullptr;
 };

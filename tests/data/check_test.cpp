@@ -58,7 +58,7 @@ TEST(Check, NamesTheRowOrKeyOfEachGap) {
   std::vector<Case> cases = {
       {[](auto& d) { Constant(d["constants.json"], "InGameWeaponDisassembleGem")["m_strValue"] = "[1:2:3:4]"; },
        "tuning constant \"InGameWeaponDisassembleGem\" needs at least 5 list entries, has 4"},
-      {[](auto& d) { Constant(d["constants.json"], "UIGoodsMeasureString")["m_strValue"] = "[]"; },
+      {[](auto& d) { Constant(d["constants.json"], "UIGoodsMeasureString")["m_strValue"] = ""; },
        "tuning constant \"UIGoodsMeasureString\" needs at least 1 list entries, has 0"},
       {[](auto& d) { Constant(d["constants.json"], "InGameRebirthPointAddRate")["m_strValue"] = "[1:2]"; },
        "tuning constant \"InGameRebirthPointAddRate\" needs at least 3 list entries, has 2"},
@@ -120,11 +120,37 @@ TEST(Check, NamesTheRowOrKeyOfEachGap) {
   }
 }
 
-TEST(Check, ListParsing) {
-  EXPECT_EQ(rtDataCheck::ParseList("[10:20: 30]"), (std::vector<double>{10, 20, 30}));
-  EXPECT_TRUE(rtDataCheck::ParseList("[]").empty());
-  EXPECT_TRUE(rtDataCheck::ParseList("").empty());
-  EXPECT_EQ(rtDataCheck::ParseList("[1:x:2.5]"), (std::vector<double>{1, 0, 2.5}));
+// Lists are read as the game's formulas read them: the rebirth thresholds are integers, which take a sign
+// but no exponent, point or group mark ("1,000" and "1e3" give 0, "+70" gives 70).
+TEST(Check, ReadsListsAsTheGameDoes) {
+  struct Case {
+    const char* stages;
+    bool passes;
+  };
+  for (Case c : {Case{"[10:20: 30:40]", true}, Case{"[10:30:60:+70]", true}, Case{"[10:30:60:+5]", false},
+                 Case{"[1e3:30:60:100]", true}, Case{"[1,000:30:60:100]", true}, Case{"[10:30:60:1,000]", false},
+                 Case{"[10:30:100:60.5]", false}}) {
+    std::string got = CheckWith([&](auto& d) { Constant(d["constants.json"], "InGameRebirthStage")["m_strValue"] = c.stages; });
+    EXPECT_EQ(got.empty(), c.passes) << c.stages << ": " << got;
+    if (!c.passes) {
+      EXPECT_EQ(got, "tuning constant \"InGameRebirthStage\" must ascend") << c.stages;
+    }
+  }
+  // Entries are counted as the game splits them: "[ ]" holds no number but one (empty) text.
+  struct Count {
+    const char* key;
+    const char* text;
+    const char* want;
+  };
+  for (Count c : {Count{"InGameWeaponDisassembleGem", "[ ]", "has 0"}, Count{"InGameWeaponDisassembleGem", "[1: ]", "has 2"},
+                  Count{"UIGoodsMeasureString", "", "has 0"}, Count{"UIGoodsMeasureString", "[ ]", ""}}) {
+    std::string got = CheckWith([&](auto& d) { Constant(d["constants.json"], c.key)["m_strValue"] = c.text; });
+    if (*c.want) {
+      EXPECT_NE(got.find(c.want), std::string::npos) << c.key << " " << c.text << ": " << got;
+    } else {
+      EXPECT_EQ(got, "") << c.key << " " << c.text;
+    }
+  }
 }
 
 }  // namespace

@@ -127,6 +127,41 @@ TEST_F(Front, LanguageFileErrorsReachTheCaller) {
   EXPECT_TRUE(log.Contains("TemplateData_Language Load Error"));
 }
 
+// A switch that fails, by a false load, a raised error or texts that cannot be applied, keeps the current
+// language, its texts and the stored choice, and says so.
+TEST_F(Front, AFailedLanguageSwitchKeepsTheCurrentLanguage) {
+  ASSERT_TRUE(OrbaltDataManager::LoadLocal());  // English
+  ASSERT_EQ(prefs.GetString("LanguageCode"), "English");
+  auto kept = [&](const char* what) {
+    EXPECT_EQ(OrbaltDataManager::GetLanguage(), T::LanguageEnglish) << what;
+    EXPECT_EQ(OrbaltDataManager::ToLocalize("$strKey_UI_Cancle"), "Cancel") << what;
+    EXPECT_EQ(prefs.GetString("LanguageCode"), "English") << what;
+  };
+  std::vector<uint8_t> korean = ReadFile(OrbaltDataManager::kKoreanFile);
+  std::vector<uint8_t> badPadding = korean;
+  badPadding.back() ^= 0x55;
+  EXPECT_EQ(OrbaltDataManager::LoadLanguageData(badPadding, T::LanguageKorean), LL_ERR_MGR_LOAD_FAIL);
+  kept("bad padding");
+  std::vector<uint8_t> cut(korean.begin(), korean.begin() + 60);
+  EXPECT_THROW(OrbaltDataManager::LoadLanguageData(cut, T::LanguageKorean), rtDataException);
+  kept("cut short");
+
+  // A good switch, then back: the stored choice follows only good switches.
+  ASSERT_EQ(OrbaltDataManager::LoadLanguageData(T::LanguageKorean), LL_ERR_SUCCESS);
+  EXPECT_EQ(prefs.GetString("LanguageCode"), "Korean");
+  ASSERT_EQ(OrbaltDataManager::LoadLanguageData(T::LanguageEnglish), LL_ERR_SUCCESS);
+  kept("switched back");
+
+  // Texts whose keys repeat load but cannot be applied.
+  rtDataLanguageKorean a(T::LanguageKorean, 90001), b(T::LanguageKorean, 90002);
+  a.m_strKey = b.m_strKey = "$strKey_UI_Cancle";
+  a.m_strValue = b.m_strValue = "취소";
+  const rtData* rows[] = {&a, &b};
+  EXPECT_EQ(OrbaltDataManager::LoadLanguageData(tabletest::FileOf(rows), T::LanguageKorean), LL_ERR_MGR_LOAD_FAIL);
+  EXPECT_TRUE(log.Contains("An item with the same key has already been added."));
+  kept("repeated keys");
+}
+
 TEST_F(Front, AMainFileMissingWhatTheGameNeedsFailsItsLoad) {
   rtDataKeyValue kv(T::KeyValue, 1);
   kv.m_strKey = "InGameCameraMax";

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
 #include "core/GameScenes.h"
 #include "core/TitleManager.h"
+#include "data/OrbaltDataManager.h"
 #include "engine/engine.h"
 #include "player/PlayerGameInfo.h"
 #include "support/test_server.h"
@@ -38,6 +41,7 @@ struct TitleRun : ::testing::Test {
   std::unique_ptr<engine::Engine> e;
   std::ostringstream out;
   std::unique_ptr<HeadlessRunner> runner;
+  std::string designDir = ORBALT_DATA_DIR;
 
   void Boot(server::Options options = testsupport::DesignOptions(), RunOptions run = {}) {
     srv = std::make_unique<testsupport::TestServer>(std::move(options));
@@ -49,7 +53,7 @@ struct TitleRun : ::testing::Test {
         .log = &log, .clock = &clock, .prefs = &prefs, .files = &files, .app = app.get(), .settings = &settings});
     std::string why;
     ASSERT_TRUE(e->platform().resources.LoadManifestFile(ORBALT_ASSETS_DIR "/manifest.json", &why)) << why;
-    ASSERT_TRUE(InstallGame(*e, {.designDataFolder = ORBALT_DATA_DIR}, &why)) << why;
+    ASSERT_TRUE(InstallGame(*e, {.designDataFolder = designDir}, &why)) << why;
     e->LoadSceneImmediate(kIntroScene);
     run.autoPlay = true;
     runner = std::make_unique<HeadlessRunner>(*e, run, out);
@@ -187,6 +191,47 @@ TEST_F(TitleRun, ExitTargetFailsOnAnErrorBoxWithTheReason) {
   srv->server().faults().Add(Fail("shop/onGetShopInfo", server::Fault::Kind::Result));
   EXPECT_NE(runner->Run(), 0) << out.str();
   EXPECT_NE(runner->reason().find("message box"), std::string::npos) << runner->reason();
+}
+
+// Without its tables the game cannot run: the title stops on a box that names the failure, and an exit
+// target fails with it; nothing is asked of the server.
+TEST_F(TitleRun, AMainTableFileDamagedOrMissingStopsTheTitle) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"damaged",
+       [](const fs::path& file) {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(-1, std::ios::end);
+         f.put('\x55');
+       },
+       "TemplateData.bytes Load Error"},
+      {"missing", [](const fs::path& file) { fs::remove(file); }, "TemplateData is null"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    OrbaltDataManager::Reset();
+    testsupport::TempFolder tables("orbalt-title-tables");
+    const fs::path dir = fs::path(tables.path()) / "data";
+    fs::copy(ORBALT_DATA_DIR, dir, fs::copy_options::recursive);
+    c.damage(dir / OrbaltDataManager::kMainFile);
+    designDir = dir.string();
+    Boot(testsupport::DesignOptions(), RunOptions{.exitAt = "title-ready"});
+    EXPECT_NE(runner->Run(), 0) << c.what;
+    EXPECT_NE(runner->reason().find("message box"), std::string::npos) << runner->reason();
+    EXPECT_NE(runner->reason().find(c.reason), std::string::npos) << runner->reason();
+    EXPECT_NE(runner->reason().find("The game data could not be loaded"), std::string::npos) << runner->reason();
+    EXPECT_FALSE(OrbaltDataManager::IsLoaded());
+    EXPECT_TRUE(Texts("request auth/login").empty()) << c.what;
+    EXPECT_TRUE(Texts("loading").empty()) << c.what;
+  }
+  TearDown();
+  OrbaltDataManager::Reset();
+  designDir = ORBALT_DATA_DIR;
 }
 
 }  // namespace
