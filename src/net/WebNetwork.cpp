@@ -1,5 +1,8 @@
 #include "net/WebNetwork.h"
 
+#include <memory>
+#include <type_traits>
+
 #include "core/TextFormat.h"
 #include "core/TremicFunction.h"
 #include "data/OrbaltDataManager.h"
@@ -39,25 +42,67 @@ std::string HookText(const std::function<std::string()>& hook) { return hook ? h
 
 void TransportFailure(const std::string& strError) { WebNetwork::OnNetworkErrorMessage(strError); }
 
-// Result 1 decodes the data into one of the hub's records, reset first, and calls onDecoded; a record
-// that cannot be read is a failure. Without a callback the reply is not decoded.
-template <class Record>
-WebNetworkLib::SuccessResultEvent DecodeInto(Record& record, const char* path, std::function<void()> onDecoded) {
-  return [&record, path, onDecoded = std::move(onDecoded)](int32_t result, const std::string& data) {
-    if (result != WNRS_SUCCESS) {
-      WebNetwork::OnNetworkErrorMessage(result, nullptr, nullptr, std::string());
-      return;
-    }
-    if (!onDecoded) return;
-    record.Reset();
-    if (!record.StartJsonDecode(data)) {
-      record.Reset();
-      engine::LogWarning(std::string("[WebNetwork] the reply of ") + path + " could not be read");
-      WebNetwork::OnNetworkErrorMessage(WNRS_SERVER_ERROR, nullptr, nullptr, std::string());
-      return;
-    }
-    onDecoded();
-  };
+// Every request the hub sends, described once. The record each operation builds is its body, and the
+// record's kind (GetNetworkDataType) its busy mark: packetX below names the record of each line.
+using Reply = WebNetwork::ReplyRecord;
+using Request = WebNetwork::Request;
+//                                    path                               reply data into    box on: result transport
+constexpr Request kLogin{             "auth/login",                      Reply::Data,       true,  true};   // packetLogin
+constexpr Request kRefreshTokenKey{   "auth/refreshTokenKey",            Reply::Data,       true,  true};   // packetRefreshTokenKey
+constexpr Request kServerCheck{       "check/onServerCheck",             Reply::Data,       true,  true};   // packetServerCheck
+constexpr Request kGetEventInfo{      "event/onGetEvent",                Reply::Data,       false, true};   // packetGetEventInfo
+constexpr Request kGetShopInfo{       "shop/onGetShopInfo",              Reply::Data,       true,  true};   // packetGetShopInfo
+constexpr Request kBuyShopItem{       "shop/onBuyShopItem",              Reply::Data,       true,  true};   // packetBuyShopItem
+constexpr Request kGetRankInfo{       "rank/getRankInfo",                Reply::Data,       false, false};  // packetRankInfo
+constexpr Request kGetRankReward{     "rank/getRankRewradResult",        Reply::Data,       false, false};  // packetRankInfo
+constexpr Request kRewardRankResult{  "rank/rewardRankResult",           Reply::Data,       true,  true};   // packetGetRankReward
+constexpr Request kRankPlay{          "rank/playRank",                   Reply::Data,       true,  true};   // packetRankPlay
+constexpr Request kEquipCharacter{    "equip/equipCharacter",            Reply::Data,       true,  true};   // packetEquipCharacter
+constexpr Request kEquipSpaceship{    "equip/equipSpaceship",            Reply::Data,       true,  true};   // packetEquipSpaceship
+constexpr Request kEquipWeapon{       "equip/equipWeapon",               Reply::Data,       true,  true};   // packetEquipWeapon
+constexpr Request kUnEquipWeapon{     "equip/unequipWeapon",             Reply::Data,       true,  true};   // packetUnEquipWeapon
+constexpr Request kBuyArtifact{       "artifact/buyArtifact",            Reply::Data,       true,  true};   // packetBuyArtifact
+constexpr Request kLevelupArtifact{   "artifact/levelupArtifact",        Reply::Data,       true,  true};   // packetLevelupArtifact
+constexpr Request kStageClear{        "stage/stageClear",                Reply::StageClear, true,  true};   // packetStageClear
+constexpr Request kStageFail{         "stage/stageFail",                 Reply::StageClear, true,  true};   // packetStageFail
+constexpr Request kVideoReward{       "stage/getVideoRewardItemIfno",    Reply::StageClear, true,  true};   // packetVideoRewardItemInfo
+constexpr Request kUpdateVideoReward{ "stage/updateVideoRewardItemIfno", Reply::StageClear, true,  true};   // packetUpdateVideoRewardItemInfo
+constexpr Request kUpdateInfo{        "stage/updateInfo",                Reply::Data,       true,  false};  // packetUpdateInfoForStage
+constexpr Request kTimeWarp{          "stage/onTimeWarp",                Reply::Data,       true,  true};   // packetTimeWarp
+constexpr Request kAdsReward{         "game/onAdsReward",                Reply::BaseReward, true,  true};   // packetAdsReward
+constexpr Request kGoldExchange{      "game/onGoldExchange",             Reply::Data,       true,  true};   // packetGoldExchange
+constexpr Request kRebirth{           "game/onRebirth",                  Reply::Data,       true,  true};   // packetRebirth
+constexpr Request kSpecialContents{   "game/onSpecialContents",          Reply::Data,       true,  true};   // packetSpecialContents
+constexpr Request kTutorial{          "game/onTutorial",                 Reply::Data,       true,  true};   // packetTutorial
+constexpr Request kUpdateQuest{       "quest/updateQuest",               Reply::Data,       true,  true};   // packetQuestInfo
+constexpr Request kQuestReward{       "quest/rewardQuest",               Reply::Data,       true,  true};   // packetQuestReward
+constexpr Request kEnchantCharacter{  "enchant/onEnchantCharacter",      Reply::Data,       true,  true};   // packetEnchantCharacter
+constexpr Request kEnchantSpaceShip{  "enchant/onEnchantSpaceShip",      Reply::Data,       true,  true};   // packetEnchantSpaceShip
+constexpr Request kEnchantWeapon{     "enchant/onEnchantWeapon",         Reply::Data,       true,  true};   // packetEnchantWeapon
+constexpr Request kDisassembleWeapon{ "enchant/onDisassembleWeapon",     Reply::Data,       true,  true};   // packetDisassembleWeapon
+
+// A fresh request record with the access token (for the records that carry one).
+template <class Packet>
+std::unique_ptr<Packet> Body(std::string strToken = {}) {
+  auto body = std::make_unique<Packet>();
+  if constexpr (std::is_base_of_v<packetToken, Packet>) body->strTokenKey = std::move(strToken);
+  return body;
+}
+
+// The records of the character and spaceship requests: the same keys, each its own kind.
+template <class Packet>
+std::unique_ptr<Packet> GoldAndIndex(std::string strToken, double dGold, int32_t nIndex) {
+  auto body = Body<Packet>(std::move(strToken));
+  body->dGold = dGold;
+  body->m_nItemIndex = nIndex;
+  return body;
+}
+
+// The result callback with its context values in front of the data; none without a callback.
+template <class Callback, class... Context>
+WebNetwork::DataEvent WithContext(Callback resultEvent, Context... context) {
+  if (!resultEvent) return nullptr;
+  return [cb = std::move(resultEvent), context...](const std::string& data) { cb(context..., data); };
 }
 
 }  // namespace
@@ -75,8 +120,6 @@ bool WebNetwork::IsDoingNetworkDataPacket(NetworkDataPacketType kind) const {
   auto it = m_dicDoingNetwrokDataPacket.find(kind);
   return it != m_dicDoingNetwrokDataPacket.end() && it->second;
 }
-
-bool WebNetwork::Started(engine::Routine routine) { return static_cast<bool>(StartCoroutine(std::move(routine))); }
 
 // ---- error box ----
 
@@ -143,62 +186,77 @@ void WebNetwork::ShowServerCheck(const std::string& data) {
     engine::LogWarning("[WebNetwork] the server is under maintenance and no message box could be shown");
 }
 
-// ---- the common steps ----
 
-WebNetworkLib::SuccessResultEvent WebNetwork::OnData(DataEvent onSuccess, bool bSilent) {
-  return [onSuccess = std::move(onSuccess), bSilent](int32_t result, const std::string& data) {
-    if (result == WNRS_SUCCESS) {
-      if (onSuccess) onSuccess(data);
-    } else if (!bSilent) {
-      OnNetworkErrorMessage(result, nullptr, nullptr, std::string());
-    }
-  };
+// ---- the one send routine ----
+
+bool WebNetwork::Guarded(const Request& request, std::unique_ptr<NetworkData> body, DataEvent onData,
+                         DoneEvent doneEvent) {
+  if (IsDoingNetworkDataPacket(body->GetNetworkDataType())) return false;
+  // The first step runs inside the start: the kind is busy before this returns.
+  return static_cast<bool>(StartCoroutine(Run(request, std::move(body), std::move(onData), std::move(doneEvent))));
 }
 
-engine::Routine WebNetwork::Send(const char* path, NetworkData& packet, WebNetworkLib::SuccessResultEvent onResult,
-                                 bool bShowFailure, DoneEvent doneEvent) {
-  BusyMark mark(this, packet.GetNetworkDataType());
+engine::Routine WebNetwork::Run(const Request& request, std::unique_ptr<NetworkData> body, DataEvent onData,
+                                DoneEvent doneEvent) {
+  BusyMark mark(this, body->GetNetworkDataType());
   // The lists the record points into stay alive until it has been written.
   const std::shared_ptr<const GameData> record = Hooks().HoldPlayerRecord ? Hooks().HoldPlayerRecord() : nullptr;
   WebNetworkLib* lib = WebNetworkLib::Instance();
   if (!lib) co_return;  // the application is quitting
   while (lib->IsSending()) co_await engine::NextFrame();
   // The quest list goes out as the player state holds it now.
-  if (auto* quests = dynamic_cast<packetQuestInfo*>(&packet)) quests->m_listQuestInfo = LiveQuestList();
-  co_await lib->StartSend(path, packet, std::move(onResult),
-                          bShowFailure ? WebNetworkLib::FailResultEvent(&TransportFailure) : nullptr);
+  if (auto* quests = dynamic_cast<packetQuestInfo*>(body.get())) quests->m_listQuestInfo = LiveQuestList();
+  WebNetworkLib::SuccessResultEvent onResult = OnResult(request, std::move(onData));
+  WebNetworkLib::FailResultEvent onFail;
+  if (request.boxOnTransport) onFail = &TransportFailure;
+  co_await lib->StartSend(request.path, *body, std::move(onResult), std::move(onFail));
   mark.Clear();
   if (doneEvent) doneEvent();
+}
+
+WebNetworkLib::SuccessResultEvent WebNetwork::OnResult(const Request& request, DataEvent onData) {
+  return [this, &request, onData = std::move(onData)](int32_t result, const std::string& data) {
+    if (result != WNRS_SUCCESS) {
+      if (request.boxOnResult) OnNetworkErrorMessage(result, nullptr, nullptr, std::string());
+      return;
+    }
+    // Without a callback the reply is not read.
+    if (!onData) return;
+    if (request.reply != ReplyRecord::Data && !DecodeReplyRecord(request, data)) return;
+    onData(data);
+  };
+}
+
+bool WebNetwork::DecodeReplyRecord(const Request& request, const std::string& data) {
+  auto decode = [&](auto& record) {
+    record.Reset();
+    if (record.StartJsonDecode(data)) return true;
+    record.Reset();
+    return false;
+  };
+  const bool read = request.reply == ReplyRecord::StageClear ? decode(m_recvStageClear) : decode(m_recvBaseReward);
+  if (!read) {
+    engine::LogWarning(std::string("[WebNetwork] the reply of ") + request.path + " could not be read");
+    OnNetworkErrorMessage(WNRS_SERVER_ERROR, nullptr, nullptr, std::string());
+  }
+  return read;
 }
 
 // ---- sign-in and checks ----
 
 bool WebNetwork::OnSendLogin(std::string strUID, std::string nickName, PlatformType ePT, DeviceType eDT,
                              DataEvent successEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_Login)) return false;
-  return Started(sendLogin(std::move(strUID), std::move(nickName), ePT, eDT, std::move(successEvent)));
-}
-
-engine::Routine WebNetwork::sendLogin(std::string strUID, std::string nickName, PlatformType ePT, DeviceType eDT,
-                                      DataEvent successEvent) {
-  packetLogin packet;
-  packet.strUID = std::move(strUID);
-  packet.strNickName = std::move(nickName);
-  packet.ePT = ePT;
-  packet.eDT = eDT;
-  packet.strDeviceModel = engine::CurrentEngine().platform().app.deviceModel();
-  co_await Send("auth/login", packet, OnData(std::move(successEvent)), true, nullptr);
+  auto body = Body<packetLogin>();
+  body->strUID = std::move(strUID);
+  body->strNickName = std::move(nickName);
+  body->ePT = ePT;
+  body->eDT = eDT;
+  body->strDeviceModel = engine::CurrentEngine().platform().app.deviceModel();
+  return Guarded(kLogin, std::move(body), std::move(successEvent), nullptr);
 }
 
 bool WebNetwork::OnSendRefreshTokenKey(std::string strToken, DataEvent successEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_RefreshTokenKey)) return false;
-  return Started(sendRefreshTokenKey(std::move(strToken), std::move(successEvent)));
-}
-
-engine::Routine WebNetwork::sendRefreshTokenKey(std::string strToken, DataEvent successEvent) {
-  packetRefreshTokenKey packet;
-  packet.strTokenKey = std::move(strToken);
-  co_await Send("auth/refreshTokenKey", packet, OnData(std::move(successEvent)), true, nullptr);
+  return Guarded(kRefreshTokenKey, Body<packetRefreshTokenKey>(std::move(strToken)), std::move(successEvent), nullptr);
 }
 
 engine::Routine WebNetwork::sendServerCheck() {
@@ -211,7 +269,7 @@ engine::Routine WebNetwork::sendServerCheck() {
     bool passed = false;
     bool maintenance = false;
     co_await lib->StartSend(
-        "check/onServerCheck", packet,
+        kServerCheck.path, packet,
         [&passed, &maintenance](int32_t result, const std::string& data) {
           if (result == WNRS_SUCCESS) passed = true;
           else if (result == WNRS_SERVER_CHECK_TIME) {
@@ -251,177 +309,91 @@ engine::Routine WebNetwork::WaitErrorBoxClosed() {
 // ---- events, shop and ranking ----
 
 engine::Routine WebNetwork::sendGetEventInfo() {
-  packetGetEventInfo packet;
-  co_await Send("event/onGetEvent", packet, OnData([](const std::string& data) {
+  auto onData = [this](const std::string& data) {
     if (Hooks().SetEventInfo) Hooks().SetEventInfo(data);
-  }, true), true, nullptr);
+  };
+  return Run(kGetEventInfo, Body<packetGetEventInfo>(), std::move(onData), nullptr);
 }
 
 engine::Routine WebNetwork::sendGetShopInfo(DataEvent successEvent, DoneEvent doneEvent) {
-  packetGetShopInfo packet;
-  co_await Send("shop/onGetShopInfo", packet, OnData(std::move(successEvent)), true, std::move(doneEvent));
+  return Run(kGetShopInfo, Body<packetGetShopInfo>(), std::move(successEvent), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendBuyShopItem(std::string strToken, double dGold, const rtDataShop* info, ShopEvent resultEvent,
                                    DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_BuyShopItem)) return false;
-  return Started(sendBuyShopItem(std::move(strToken), dGold, info, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendBuyShopItem(std::string strToken, double dGold, const rtDataShop* info,
-                                            ShopEvent resultEvent, DoneEvent doneEvent) {
-  packetBuyShopItem packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.m_nItemIndex = info ? info->Index : 0;
+  auto body = Body<packetBuyShopItem>(std::move(strToken));
+  body->dGold = dGold;
+  body->m_nItemIndex = info ? info->Index : 0;
   // A catalogue reply may free the row before this reply comes: the callback gets the row as bought.
   std::shared_ptr<const rtDataShop> row = info ? std::make_shared<const rtDataShop>(*info) : nullptr;
-  DataEvent handler;
-  if (resultEvent) handler = [row, cb = std::move(resultEvent)](const std::string& data) { cb(row.get(), data); };
-  co_await Send("shop/onBuyShopItem", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  DataEvent onData;
+  if (resultEvent) onData = [row, cb = std::move(resultEvent)](const std::string& data) { cb(row.get(), data); };
+  return Guarded(kBuyShopItem, std::move(body), std::move(onData), std::move(doneEvent));
 }
 
 engine::Routine WebNetwork::sendGetRankInfo(std::string strToken, DataEvent successEvent, DoneEvent doneEvent) {
-  packetRankInfo packet;
-  packet.strTokenKey = std::move(strToken);
-  co_await Send("rank/getRankInfo", packet, OnData(std::move(successEvent), true), false, std::move(doneEvent));
+  return Run(kGetRankInfo, Body<packetRankInfo>(std::move(strToken)), std::move(successEvent), std::move(doneEvent));
 }
 
 engine::Routine WebNetwork::sendGetRankRewardResultInfo(std::string strToken, DataEvent successEvent,
                                                         DoneEvent doneEvent) {
-  packetRankInfo packet;
-  packet.strTokenKey = std::move(strToken);
-  co_await Send("rank/getRankRewradResult", packet, OnData(std::move(successEvent), true), false,
-                std::move(doneEvent));
+  return Run(kGetRankReward, Body<packetRankInfo>(std::move(strToken)), std::move(successEvent), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendGetRankReward(std::string strToken, int32_t nIndex, DataEvent resultEvent,
                                      DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_GetRankReward)) return false;
-  return Started(sendGetRankReward(std::move(strToken), nIndex, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendGetRankReward(std::string strToken, int32_t nIndex, DataEvent resultEvent,
-                                              DoneEvent doneEvent) {
-  packetGetRankReward packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.m_nIndex = nIndex;
-  co_await Send("rank/rewardRankResult", packet, OnData(std::move(resultEvent)), true, std::move(doneEvent));
+  auto body = Body<packetGetRankReward>(std::move(strToken));
+  body->m_nIndex = nIndex;
+  return Guarded(kRewardRankResult, std::move(body), std::move(resultEvent), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendRankPlay(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_RankPlay)) return false;
-  return Started(sendRankPlay(std::move(strToken), std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendRankPlay(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent) {
-  packetRankPlay packet;
-  packet.strTokenKey = std::move(strToken);
-  co_await Send("rank/playRank", packet, OnData(std::move(resultEvent)), true, std::move(doneEvent));
+  return Guarded(kRankPlay, Body<packetRankPlay>(std::move(strToken)), std::move(resultEvent), std::move(doneEvent));
 }
 
 // ---- equipment and artifacts ----
 
 bool WebNetwork::OnSendEquipCharacter(std::string strToken, double dGold, int32_t nIndex, IndexEvent resultEvent,
                                       DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_EquipCharacter)) return false;
-  return Started(sendEquipCharacter(std::move(strToken), dGold, nIndex, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendEquipCharacter(std::string strToken, double dGold, int32_t nIndex,
-                                               IndexEvent resultEvent, DoneEvent doneEvent) {
-  packetEquipCharacter packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.m_nItemIndex = nIndex;
-  DataEvent handler;
-  if (resultEvent) handler = [nIndex, cb = std::move(resultEvent)](const std::string& data) { cb(nIndex, data); };
-  co_await Send("equip/equipCharacter", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  return Guarded(kEquipCharacter, GoldAndIndex<packetEquipCharacter>(std::move(strToken), dGold, nIndex),
+                 WithContext(std::move(resultEvent), nIndex), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendEquipSpaceship(std::string strToken, double dGold, int32_t nIndex, IndexEvent resultEvent,
                                       DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_EquipSpaceShip)) return false;
-  return Started(sendEquipSpaceship(std::move(strToken), dGold, nIndex, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendEquipSpaceship(std::string strToken, double dGold, int32_t nIndex,
-                                               IndexEvent resultEvent, DoneEvent doneEvent) {
-  packetEquipSpaceship packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.m_nItemIndex = nIndex;
-  DataEvent handler;
-  if (resultEvent) handler = [nIndex, cb = std::move(resultEvent)](const std::string& data) { cb(nIndex, data); };
-  co_await Send("equip/equipSpaceship", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  return Guarded(kEquipSpaceship, GoldAndIndex<packetEquipSpaceship>(std::move(strToken), dGold, nIndex),
+                 WithContext(std::move(resultEvent), nIndex), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendEquipWeapon(std::string strToken, double dGold, int64_t lEquipUID, int64_t lUnequipUID,
                                    TwoUIDEvent resultEvent, DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_EquipWeapon)) return false;
-  return Started(
-      sendEquipWeapon(std::move(strToken), dGold, lEquipUID, lUnequipUID, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendEquipWeapon(std::string strToken, double dGold, int64_t lEquipUID,
-                                            int64_t lUnequipUID, TwoUIDEvent resultEvent, DoneEvent doneEvent) {
-  packetEquipWeapon packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.lEquipUID = lEquipUID;
-  packet.lUnequipUID = lUnequipUID;
-  DataEvent handler;
-  if (resultEvent)
-    handler = [lEquipUID, lUnequipUID, cb = std::move(resultEvent)](const std::string& data) {
-      cb(lEquipUID, lUnequipUID, data);
-    };
-  co_await Send("equip/equipWeapon", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  auto body = Body<packetEquipWeapon>(std::move(strToken));
+  body->dGold = dGold;
+  body->lEquipUID = lEquipUID;
+  body->lUnequipUID = lUnequipUID;
+  return Guarded(kEquipWeapon, std::move(body), WithContext(std::move(resultEvent), lEquipUID, lUnequipUID),
+                 std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendUnEquipWeapon(std::string strToken, double dGold, int64_t lUnequipUID, UIDEvent resultEvent,
                                      DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_UnEquipWeapon)) return false;
-  return Started(
-      sendUnEquipWeapon(std::move(strToken), dGold, lUnequipUID, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendUnEquipWeapon(std::string strToken, double dGold, int64_t lUnequipUID,
-                                              UIDEvent resultEvent, DoneEvent doneEvent) {
-  packetUnEquipWeapon packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.lUnequipUID = lUnequipUID;
-  DataEvent handler;
-  if (resultEvent)
-    handler = [lUnequipUID, cb = std::move(resultEvent)](const std::string& data) { cb(lUnequipUID, data); };
-  co_await Send("equip/unequipWeapon", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  auto body = Body<packetUnEquipWeapon>(std::move(strToken));
+  body->dGold = dGold;
+  body->lUnequipUID = lUnequipUID;
+  return Guarded(kUnEquipWeapon, std::move(body), WithContext(std::move(resultEvent), lUnequipUID),
+                 std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendBuyArtifact(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_BuyArtifact)) return false;
-  return Started(sendBuyArtifact(std::move(strToken), std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendBuyArtifact(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent) {
-  packetBuyArtifact packet;
-  packet.strTokenKey = std::move(strToken);
-  co_await Send("artifact/buyArtifact", packet, OnData(std::move(resultEvent)), true, std::move(doneEvent));
+  return Guarded(kBuyArtifact, Body<packetBuyArtifact>(std::move(strToken)), std::move(resultEvent),
+                 std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendLevelupArtifact(std::string strToken, int32_t nIndex, IndexEvent resultEvent,
                                        DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_LevelupArtifact)) return false;
-  return Started(sendLevelupArtifact(std::move(strToken), nIndex, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendLevelupArtifact(std::string strToken, int32_t nIndex, IndexEvent resultEvent,
-                                                DoneEvent doneEvent) {
-  packetLevelupArtifact packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.m_nItemIndex = nIndex;
-  DataEvent handler;
-  if (resultEvent) handler = [nIndex, cb = std::move(resultEvent)](const std::string& data) { cb(nIndex, data); };
-  co_await Send("artifact/levelupArtifact", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  auto body = Body<packetLevelupArtifact>(std::move(strToken));
+  body->m_nItemIndex = nIndex;
+  return Guarded(kLevelupArtifact, std::move(body), WithContext(std::move(resultEvent), nIndex), std::move(doneEvent));
 }
 
 // ---- stage progress ----
@@ -430,80 +402,43 @@ bool WebNetwork::OnSendStageCleaer(std::string strToken, int32_t nStageClearNumb
                                    stItemInfo rewardGoldInfo, int32_t nPlayerLevel,
                                    const std::vector<CSlotInfoPtr>& listSlotInfo, StageClearEvent resultEvent,
                                    DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_StageClear)) return false;
-  return Started(sendStageCleaer(std::move(strToken), nStageClearNumber, dGold, rewardGoldInfo, nPlayerLevel,
-                                 &listSlotInfo, std::move(resultEvent), std::move(doneEvent)));
+  auto body = Body<packetStageClear>(std::move(strToken));
+  body->nStageClearNumber = nStageClearNumber;
+  body->dGold = dGold + rewardGoldInfo.dItemCount;  // the gold held once the reward is paid
+  body->nLevel = nPlayerLevel;
+  body->listSlotInfo = &listSlotInfo;
+  DataEvent onData;
+  if (resultEvent)
+    onData = [this, rewardGoldInfo, cb = std::move(resultEvent)](const std::string&) {
+      cb(&m_recvStageClear, rewardGoldInfo);
+    };
+  return Guarded(kStageClear, std::move(body), std::move(onData), std::move(doneEvent));
 }
 
-engine::Routine WebNetwork::sendStageCleaer(std::string strToken, int32_t nStageClearNumber, double dGold,
-                                            stItemInfo rewardGoldInfo, int32_t nPlayerLevel,
-                                            const std::vector<CSlotInfoPtr>* listSlotInfo,
-                                            StageClearEvent resultEvent, DoneEvent doneEvent) {
-  packetStageClear packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.nStageClearNumber = nStageClearNumber;
-  packet.dGold = dGold + rewardGoldInfo.dItemCount;  // the gold held once the reward is paid
-  packet.nLevel = nPlayerLevel;
-  packet.listSlotInfo = listSlotInfo;
-  std::function<void()> onDecoded;
-  if (resultEvent)
-    onDecoded = [this, rewardGoldInfo, cb = std::move(resultEvent)] { cb(&m_recvStageClear, rewardGoldInfo); };
-  co_await Send("stage/stageClear", packet, DecodeInto(m_recvStageClear, "stage/stageClear", std::move(onDecoded)),
-                true, std::move(doneEvent));
+WebNetwork::DataEvent WebNetwork::OnStageRecord(StageEvent resultEvent) {
+  if (!resultEvent) return nullptr;
+  return [this, cb = std::move(resultEvent)](const std::string&) { cb(&m_recvStageClear); };
 }
 
 bool WebNetwork::OnSendStageFail(std::string strToken, double dGold, int32_t nPlayerLevel,
                                  const std::vector<CSlotInfoPtr>& /*listSlotInfo: not sent*/, StageEvent resultEvent,
                                  DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_StageFail)) return false;
-  return Started(sendStageFail(std::move(strToken), dGold, nPlayerLevel, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendStageFail(std::string strToken, double dGold, int32_t nPlayerLevel,
-                                          StageEvent resultEvent, DoneEvent doneEvent) {
-  packetStageFail packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.m_listQuestInfo = LiveQuestList();
-  packet.dGold = dGold;
-  packet.nLevel = nPlayerLevel;
-  std::function<void()> onDecoded;
-  if (resultEvent) onDecoded = [this, cb = std::move(resultEvent)] { cb(&m_recvStageClear); };
-  co_await Send("stage/stageFail", packet, DecodeInto(m_recvStageClear, "stage/stageFail", std::move(onDecoded)),
-                true, std::move(doneEvent));
+  auto body = Body<packetStageFail>(std::move(strToken));
+  body->dGold = dGold;
+  body->nLevel = nPlayerLevel;
+  return Guarded(kStageFail, std::move(body), OnStageRecord(std::move(resultEvent)), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendVideoRewardItemInfo(std::string strToken, double dGold, StageEvent resultEvent,
                                            DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_VRII)) return false;
-  return Started(sendVideoRewardItemInfo(std::move(strToken), dGold, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendVideoRewardItemInfo(std::string strToken, double dGold, StageEvent resultEvent,
-                                                    DoneEvent doneEvent) {
-  packetVideoRewardItemInfo packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  std::function<void()> onDecoded;
-  if (resultEvent) onDecoded = [this, cb = std::move(resultEvent)] { cb(&m_recvStageClear); };
-  co_await Send("stage/getVideoRewardItemIfno", packet,
-                DecodeInto(m_recvStageClear, "stage/getVideoRewardItemIfno", std::move(onDecoded)), true,
-                std::move(doneEvent));
+  auto body = Body<packetVideoRewardItemInfo>(std::move(strToken));
+  body->dGold = dGold;
+  return Guarded(kVideoReward, std::move(body), OnStageRecord(std::move(resultEvent)), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendUpdateVideoRewardItemInfo(std::string strToken, StageEvent resultEvent, DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_UVRII)) return false;
-  return Started(sendUpdateVideoRewardItemInfo(std::move(strToken), std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendUpdateVideoRewardItemInfo(std::string strToken, StageEvent resultEvent,
-                                                          DoneEvent doneEvent) {
-  packetUpdateVideoRewardItemInfo packet;
-  packet.strTokenKey = std::move(strToken);
-  std::function<void()> onDecoded;
-  if (resultEvent) onDecoded = [this, cb = std::move(resultEvent)] { cb(&m_recvStageClear); };
-  co_await Send("stage/updateVideoRewardItemIfno", packet,
-                DecodeInto(m_recvStageClear, "stage/updateVideoRewardItemIfno", std::move(onDecoded)), true,
-                std::move(doneEvent));
+  return Guarded(kUpdateVideoReward, Body<packetUpdateVideoRewardItemInfo>(std::move(strToken)),
+                 OnStageRecord(std::move(resultEvent)), std::move(doneEvent));
 }
 
 void WebNetwork::UpdateInfoForStage() {
@@ -520,210 +455,106 @@ void WebNetwork::UpdateInfoForStage() {
 bool WebNetwork::OnSendUpdateInfoForStage(std::string strToken, double dGold, int32_t nPlayerLevel,
                                           const std::vector<CSlotInfoPtr>& listSlotInfo,
                                           const std::vector<CSkillInfoPtr>& listSkillInfo) {
-  if (IsDoingNetworkDataPacket(NDPT_UpdateInfoForStage)) return false;
-  return Started(sendUpdateInfoForStage(std::move(strToken), dGold, nPlayerLevel, &listSlotInfo, &listSkillInfo));
-}
-
-engine::Routine WebNetwork::sendUpdateInfoForStage(std::string strToken, double dGold, int32_t nPlayerLevel,
-                                                   const std::vector<CSlotInfoPtr>* listSlotInfo,
-                                                   const std::vector<CSkillInfoPtr>* listSkillInfo) {
-  packetUpdateInfoForStage packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.m_listQuestInfo = LiveQuestList();
-  packet.dGold = dGold;
-  packet.nLevel = nPlayerLevel;
-  packet.listSlotInfo = listSlotInfo;
-  packet.listSkillInfo = listSkillInfo;
-  // A transport failure shows nothing; a failed reply shows the box.
-  co_await Send("stage/updateInfo", packet, OnData(nullptr), false, nullptr);
+  auto body = Body<packetUpdateInfoForStage>(std::move(strToken));
+  body->dGold = dGold;
+  body->nLevel = nPlayerLevel;
+  body->listSlotInfo = &listSlotInfo;
+  body->listSkillInfo = &listSkillInfo;
+  return Guarded(kUpdateInfo, std::move(body), nullptr, nullptr);
 }
 
 bool WebNetwork::OnSendTimeWarp(std::string strToken, int32_t nStageLevel, DataEvent resultEvent,
                                 DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_TimeWarp)) return false;
-  return Started(sendTimeWarp(std::move(strToken), nStageLevel, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendTimeWarp(std::string strToken, int32_t nStageLevel, DataEvent resultEvent,
-                                         DoneEvent doneEvent) {
-  packetTimeWarp packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.m_nStageLevel = nStageLevel;
-  co_await Send("stage/onTimeWarp", packet, OnData(std::move(resultEvent)), true, std::move(doneEvent));
+  auto body = Body<packetTimeWarp>(std::move(strToken));
+  body->m_nStageLevel = nStageLevel;
+  return Guarded(kTimeWarp, std::move(body), std::move(resultEvent), std::move(doneEvent));
 }
 
 // ---- game actions ----
 
 bool WebNetwork::OnSendAdsReward(std::string strToken, double dGold, stItemInfo rewardGoldInfo,
                                  AdsRewardEvent resultEvent, DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_AdsReward)) return false;
-  return Started(sendAdsReward(std::move(strToken), dGold, rewardGoldInfo, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendAdsReward(std::string strToken, double dGold, stItemInfo rewardGoldInfo,
-                                          AdsRewardEvent resultEvent, DoneEvent doneEvent) {
-  packetAdsReward packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.m_listQuestInfo = LiveQuestList();
-  packet.dGold = dGold + rewardGoldInfo.dItemCount;  // the gold held once the reward is paid
-  std::function<void()> onDecoded;
+  auto body = Body<packetAdsReward>(std::move(strToken));
+  body->dGold = dGold + rewardGoldInfo.dItemCount;  // the gold held once the reward is paid
+  DataEvent onData;
   if (resultEvent)
-    onDecoded = [this, rewardGoldInfo, cb = std::move(resultEvent)] { cb(&m_recvBaseReward, rewardGoldInfo); };
-  co_await Send("game/onAdsReward", packet, DecodeInto(m_recvBaseReward, "game/onAdsReward", std::move(onDecoded)),
-                true, std::move(doneEvent));
+    onData = [this, rewardGoldInfo, cb = std::move(resultEvent)](const std::string&) {
+      cb(&m_recvBaseReward, rewardGoldInfo);
+    };
+  return Guarded(kAdsReward, std::move(body), std::move(onData), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendGoldExchange(std::string strToken, double dGem, double dGold, DoneEvent resultEvent,
                                     DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_GoldExchange)) return false;
-  return Started(sendGoldExchange(std::move(strToken), dGem, dGold, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendGoldExchange(std::string strToken, double dGem, double dGold, DoneEvent resultEvent,
-                                             DoneEvent doneEvent) {
-  packetGoldExchange packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGem = dGem;
-  packet.dGold = dGold;
-  DataEvent handler;
-  if (resultEvent) handler = [cb = std::move(resultEvent)](const std::string&) { cb(); };
-  co_await Send("game/onGoldExchange", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  auto body = Body<packetGoldExchange>(std::move(strToken));
+  body->dGem = dGem;
+  body->dGold = dGold;
+  DataEvent onData;
+  if (resultEvent) onData = [cb = std::move(resultEvent)](const std::string&) { cb(); };
+  return Guarded(kGoldExchange, std::move(body), std::move(onData), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendRebirth(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_Rebirth)) return false;
-  return Started(sendRebirth(std::move(strToken), std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendRebirth(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent) {
-  packetRebirth packet;
-  packet.strTokenKey = std::move(strToken);
-  co_await Send("game/onRebirth", packet, OnData(std::move(resultEvent)), true, std::move(doneEvent));
+  return Guarded(kRebirth, Body<packetRebirth>(std::move(strToken)), std::move(resultEvent), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendSpecialContents(std::string strToken, int32_t nDataIndex, int32_t nData,
                                        CommDefine::SpecialContentsType eType, DataEvent resultEvent,
                                        DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_SpecialContens)) return false;
-  return Started(sendSpecialContents(std::move(strToken), nDataIndex, nData, eType, std::move(resultEvent),
-                                     std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendSpecialContents(std::string strToken, int32_t nDataIndex, int32_t nData,
-                                                CommDefine::SpecialContentsType eType, DataEvent resultEvent,
-                                                DoneEvent doneEvent) {
-  packetSpecialContents packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.nIndex = nDataIndex;
-  packet.nType = static_cast<int32_t>(eType);
-  packet.nData = nData;
-  co_await Send("game/onSpecialContents", packet, OnData(std::move(resultEvent)), true, std::move(doneEvent));
+  auto body = Body<packetSpecialContents>(std::move(strToken));
+  body->nIndex = nDataIndex;
+  body->nType = static_cast<int32_t>(eType);
+  body->nData = nData;
+  return Guarded(kSpecialContents, std::move(body), std::move(resultEvent), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendTutorial(std::string strToken, const std::vector<CTutorialInfoPtr>& listTutorial) {
-  if (IsDoingNetworkDataPacket(NDPT_Tutorial)) return false;
-  return Started(sendTutorial(std::move(strToken), &listTutorial));
-}
-
-engine::Routine WebNetwork::sendTutorial(std::string strToken, const std::vector<CTutorialInfoPtr>* listTutorial) {
-  packetTutorial packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.listTutorialInfo = listTutorial;
-  co_await Send("game/onTutorial", packet, OnData(nullptr), true, nullptr);
+  auto body = Body<packetTutorial>(std::move(strToken));
+  body->listTutorialInfo = &listTutorial;
+  return Guarded(kTutorial, std::move(body), nullptr, nullptr);
 }
 
 // ---- quests and enchantment ----
 
 bool WebNetwork::OnSendUpdateQuestInfo(std::string strToken) {
-  if (IsDoingNetworkDataPacket(NDPT_Quest)) return false;
-  return Started(sendUpdateQuestInfo(std::move(strToken)));
+  return Guarded(kUpdateQuest, Body<packetQuestInfo>(std::move(strToken)), nullptr, nullptr);
 }
 
-engine::Routine WebNetwork::sendUpdateQuestInfo(std::string strToken) {
-  packetQuestInfo packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.m_listQuestInfo = LiveQuestList();
-  co_await Send("quest/updateQuest", packet, OnData(nullptr), true, nullptr);
-}
-
-engine::Routine WebNetwork::sendQuestReward(std::string strToken, double dGold, int32_t nQuestListIndex,
-                                            int32_t nCurQuestIndex, DataEvent resultEvent, DoneEvent doneEvent) {
-  packetQuestReward packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.m_listQuestInfo = LiveQuestList();
-  packet.dGold = dGold;
-  packet.m_nQuestListIndex = nQuestListIndex;
-  packet.m_nCurQuestIndex = nCurQuestIndex;
-  co_await Send("quest/rewardQuest", packet, OnData(std::move(resultEvent)), true, std::move(doneEvent));
+bool WebNetwork::SendQuestReward(std::string strToken, double dGold, int32_t nQuestListIndex, int32_t nCurQuestIndex,
+                                 DataEvent resultEvent, DoneEvent doneEvent) {
+  auto body = Body<packetQuestReward>(std::move(strToken));
+  body->dGold = dGold;
+  body->m_nQuestListIndex = nQuestListIndex;
+  body->m_nCurQuestIndex = nCurQuestIndex;
+  return Guarded(kQuestReward, std::move(body), std::move(resultEvent), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendEnchantCharacter(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
                                         DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_EnchantCharacter)) return false;
-  return Started(sendEnchantCharacter(std::move(strToken), dGold, info, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendEnchantCharacter(std::string strToken, double dGold, ItemInfo* info,
-                                                 ItemEvent resultEvent, DoneEvent doneEvent) {
-  packetEnchantCharacter packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.m_nItemIndex = info ? info->GetItemIndex() : 0;
-  DataEvent handler;
-  if (resultEvent) handler = [info, cb = std::move(resultEvent)](const std::string& data) { cb(info, data); };
-  co_await Send("enchant/onEnchantCharacter", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  return Guarded(kEnchantCharacter, GoldAndIndex<packetEnchantCharacter>(std::move(strToken), dGold, info ? info->GetItemIndex() : 0),
+                 WithContext(std::move(resultEvent), info), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendEnchantSpaceShip(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
                                         DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_EnchantSpaceShip)) return false;
-  return Started(sendEnchantSpaceShip(std::move(strToken), dGold, info, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendEnchantSpaceShip(std::string strToken, double dGold, ItemInfo* info,
-                                                 ItemEvent resultEvent, DoneEvent doneEvent) {
-  packetEnchantSpaceShip packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.m_nItemIndex = info ? info->GetItemIndex() : 0;
-  DataEvent handler;
-  if (resultEvent) handler = [info, cb = std::move(resultEvent)](const std::string& data) { cb(info, data); };
-  co_await Send("enchant/onEnchantSpaceShip", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  return Guarded(kEnchantSpaceShip, GoldAndIndex<packetEnchantSpaceShip>(std::move(strToken), dGold, info ? info->GetItemIndex() : 0),
+                 WithContext(std::move(resultEvent), info), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendEnchantWeapon(std::string strToken, double dGold, int64_t lUID_1, int64_t lUID_2,
                                      TwoUIDEvent resultEvent, DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_EnchantWeapon)) return false;
-  return Started(
-      sendEnchantWeapon(std::move(strToken), dGold, lUID_1, lUID_2, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendEnchantWeapon(std::string strToken, double dGold, int64_t lUID_1, int64_t lUID_2,
-                                              TwoUIDEvent resultEvent, DoneEvent doneEvent) {
-  packetEnchantWeapon packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.m_nItemUID = lUID_1;
-  packet.m_nDelItemUID = lUID_2;
-  DataEvent handler;
-  if (resultEvent)
-    handler = [lUID_1, lUID_2, cb = std::move(resultEvent)](const std::string& data) { cb(lUID_1, lUID_2, data); };
-  co_await Send("enchant/onEnchantWeapon", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  auto body = Body<packetEnchantWeapon>(std::move(strToken));
+  body->dGold = dGold;
+  body->m_nItemUID = lUID_1;
+  body->m_nDelItemUID = lUID_2;
+  return Guarded(kEnchantWeapon, std::move(body), WithContext(std::move(resultEvent), lUID_1, lUID_2),
+                 std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendDisassembleWeapon(std::string strToken, double dGold, int64_t lUID, UIDEvent resultEvent,
                                          DoneEvent doneEvent) {
-  if (IsDoingNetworkDataPacket(NDPT_DisassembleWeapon)) return false;
-  return Started(sendDisassembleWeapon(std::move(strToken), dGold, lUID, std::move(resultEvent), std::move(doneEvent)));
-}
-
-engine::Routine WebNetwork::sendDisassembleWeapon(std::string strToken, double dGold, int64_t lUID,
-                                                  UIDEvent resultEvent, DoneEvent doneEvent) {
-  packetDisassembleWeapon packet;
-  packet.strTokenKey = std::move(strToken);
-  packet.dGold = dGold;
-  packet.m_nItemUID = lUID;
-  DataEvent handler;
-  if (resultEvent) handler = [lUID, cb = std::move(resultEvent)](const std::string& data) { cb(lUID, data); };
-  co_await Send("enchant/onDisassembleWeapon", packet, OnData(std::move(handler)), true, std::move(doneEvent));
+  auto body = Body<packetDisassembleWeapon>(std::move(strToken));
+  body->dGold = dGold;
+  body->m_nItemUID = lUID;
+  return Guarded(kDisassembleWeapon, std::move(body), WithContext(std::move(resultEvent), lUID), std::move(doneEvent));
 }

@@ -17,6 +17,10 @@
 // sendGetRankRewardResultInfo) are routines the caller starts on its own component and waits on:
 //   co_await WebNetwork::Instance()->sendServerCheck();
 //
+// Each request is described once, in the table at the top of WebNetwork.cpp (path, the record it sends,
+// whose kind is its busy mark, the reply record its data is read into, and which failures show the box);
+// one routine (Run) sends every one of them.
+//
 // The layers above are reached through WebNetwork::Hooks(), set once by the game at start-up.
 #pragma once
 
@@ -191,14 +195,13 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   template <class Quest>
   bool OnSendQuestReward(std::string strToken, double dGold, Quest* info,
                          std::function<void(Quest* info, const std::string& data)> resultEvent, DoneEvent doneEvent) {
-    if (IsDoingNetworkDataPacket(NDPT_QuestReward)) return false;
     const int32_t listIndex = info ? info->GetQuestListIndex() : 0;
     const int32_t questIndex = info ? info->GetQuestIndex() : 0;
     DataEvent handler;
     if (resultEvent)
       handler = [info, cb = std::move(resultEvent)](const std::string& data) { cb(info, data); };
-    return Started(sendQuestReward(std::move(strToken), dGold, listIndex, questIndex, std::move(handler),
-                                   std::move(doneEvent)));
+    return SendQuestReward(std::move(strToken), dGold, listIndex, questIndex, std::move(handler),
+                           std::move(doneEvent));
   }
   // The item's design-row index is read at the call; the item must outlive the request.
   bool OnSendEnchantCharacter(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
@@ -210,76 +213,38 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   bool OnSendDisassembleWeapon(std::string strToken, double dGold, int64_t lUID, UIDEvent resultEvent,
                                DoneEvent doneEvent);
 
-  // The send routines (started by their operations).
-  engine::Routine sendLogin(std::string strUID, std::string nickName, PlatformType ePT, DeviceType eDT,
-                            DataEvent successEvent);
-  engine::Routine sendRefreshTokenKey(std::string strToken, DataEvent successEvent);
-  engine::Routine sendBuyShopItem(std::string strToken, double dGold, const rtDataShop* info, ShopEvent resultEvent,
-                                  DoneEvent doneEvent);
-  engine::Routine sendGetRankReward(std::string strToken, int32_t nIndex, DataEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendRankPlay(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendEquipCharacter(std::string strToken, double dGold, int32_t nIndex, IndexEvent resultEvent,
-                                     DoneEvent doneEvent);
-  engine::Routine sendEquipSpaceship(std::string strToken, double dGold, int32_t nIndex, IndexEvent resultEvent,
-                                     DoneEvent doneEvent);
-  engine::Routine sendEquipWeapon(std::string strToken, double dGold, int64_t lEquipUID, int64_t lUnequipUID,
-                                  TwoUIDEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendUnEquipWeapon(std::string strToken, double dGold, int64_t lUnequipUID, UIDEvent resultEvent,
-                                    DoneEvent doneEvent);
-  engine::Routine sendBuyArtifact(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendLevelupArtifact(std::string strToken, int32_t nIndex, IndexEvent resultEvent,
-                                      DoneEvent doneEvent);
-  engine::Routine sendStageCleaer(std::string strToken, int32_t nStageClearNumber, double dGold,
-                                  stItemInfo rewardGoldInfo, int32_t nPlayerLevel,
-                                  const std::vector<CSlotInfoPtr>* listSlotInfo, StageClearEvent resultEvent,
-                                  DoneEvent doneEvent);
-  engine::Routine sendStageFail(std::string strToken, double dGold, int32_t nPlayerLevel, StageEvent resultEvent,
-                                DoneEvent doneEvent);
-  engine::Routine sendVideoRewardItemInfo(std::string strToken, double dGold, StageEvent resultEvent,
-                                          DoneEvent doneEvent);
-  engine::Routine sendUpdateVideoRewardItemInfo(std::string strToken, StageEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendUpdateInfoForStage(std::string strToken, double dGold, int32_t nPlayerLevel,
-                                         const std::vector<CSlotInfoPtr>* listSlotInfo,
-                                         const std::vector<CSkillInfoPtr>* listSkillInfo);
-  engine::Routine sendTimeWarp(std::string strToken, int32_t nStageLevel, DataEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendAdsReward(std::string strToken, double dGold, stItemInfo rewardGoldInfo,
-                                AdsRewardEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendGoldExchange(std::string strToken, double dGem, double dGold, DoneEvent resultEvent,
-                                   DoneEvent doneEvent);
-  engine::Routine sendRebirth(std::string strToken, DataEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendSpecialContents(std::string strToken, int32_t nDataIndex, int32_t nData,
-                                      CommDefine::SpecialContentsType eType, DataEvent resultEvent,
-                                      DoneEvent doneEvent);
-  engine::Routine sendTutorial(std::string strToken, const std::vector<CTutorialInfoPtr>* listTutorial);
-  engine::Routine sendUpdateQuestInfo(std::string strToken);
-  engine::Routine sendQuestReward(std::string strToken, double dGold, int32_t nQuestListIndex,
-                                  int32_t nCurQuestIndex, DataEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendEnchantCharacter(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
-                                       DoneEvent doneEvent);
-  engine::Routine sendEnchantSpaceShip(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
-                                       DoneEvent doneEvent);
-  engine::Routine sendEnchantWeapon(std::string strToken, double dGold, int64_t lUID_1, int64_t lUID_2,
-                                    TwoUIDEvent resultEvent, DoneEvent doneEvent);
-  engine::Routine sendDisassembleWeapon(std::string strToken, double dGold, int64_t lUID, UIDEvent resultEvent,
-                                        DoneEvent doneEvent);
-
   std::map<NetworkDataPacketType, bool> m_dicDoingNetwrokDataPacket;
   packetRecvBaseReward m_recvBaseReward;
   packetRecvStageClear m_recvStageClear;
+
+  // One request as the table describes it.
+  enum class ReplyRecord : uint8_t { Data, StageClear, BaseReward };
+  struct Request {
+    const char* path;
+    ReplyRecord reply;    // where the data of result 1 is decoded before the result callback runs
+    bool boxOnResult;     // a result other than 1 shows the error box
+    bool boxOnTransport;  // a transport failure shows the box for -1
+  };
 
  private:
   bool OnSendUpdateInfoForStage(std::string strToken, double dGold, int32_t nPlayerLevel,
                                 const std::vector<CSlotInfoPtr>& listSlotInfo,
                                 const std::vector<CSkillInfoPtr>& listSkillInfo);
+  bool SendQuestReward(std::string strToken, double dGold, int32_t nQuestListIndex, int32_t nCurQuestIndex,
+                       DataEvent resultEvent, DoneEvent doneEvent);
 
-  // The common steps: mark the record's kind busy, wait for the transport, send, clear the mark, then
-  // the done callback. With bShowFailure the transport's failures show the box for -1.
-  engine::Routine Send(const char* path, NetworkData& packet, WebNetworkLib::SuccessResultEvent onResult,
-                       bool bShowFailure, DoneEvent doneEvent);
-  // Result 1 hands the data on (when there is a callback); others show the error box unless bSilent.
-  static WebNetworkLib::SuccessResultEvent OnData(DataEvent onSuccess, bool bSilent = false);
+  // The guarded send: refused while a request of the body's kind is pending, else Run is started on the hub.
+  bool Guarded(const Request& request, std::unique_ptr<NetworkData> body, DataEvent onData, DoneEvent doneEvent);
+  // Every request: mark the body's kind busy, wait for the transport, send, then clear the mark and call
+  // the done callback. onData gets the data of result 1 (read into the request's reply record first).
+  engine::Routine Run(const Request& request, std::unique_ptr<NetworkData> body, DataEvent onData,
+                      DoneEvent doneEvent);
+  WebNetworkLib::SuccessResultEvent OnResult(const Request& request, DataEvent onData);
+  // The result callback of the stage records: the hub's m_recvStageClear once the data is read into it.
+  DataEvent OnStageRecord(StageEvent resultEvent);
+  // Decodes the data into the request's reply record, reset first; false (with the box) when it cannot.
+  bool DecodeReplyRecord(const Request& request, const std::string& data);
   static void ShowServerCheck(const std::string& data);
-  bool Started(engine::Routine routine);
 
   static inline WebNetworkHooks s_hooks;
 };
