@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/engine.h"
+#include "fuzz_keys.h"
 #include "player/CEventInfo.h"
 #include "player/SerializerLib.h"
 
@@ -20,7 +21,7 @@ class QuietLog final : public engine::Log {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QuietLog log;
   static engine::Engine engine{engine::PlatformOptions{.log = &log}};
-  static const SerializerLib::Key key = SecurityTool::Security::MakeMD5Hash("fuzz-key");
+  static const SerializerLib::Key key = SecurityTool::Security::MakeMD5Hash(kEventFileKeyText);
   const std::span<const uint8_t> bytes(data, size);
 
   CEventInfo record;
