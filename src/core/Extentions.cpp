@@ -3,11 +3,17 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "core/TextFormat.h"
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/resources.h"
 
 namespace {
+
+constexpr int kClipTrack = 0;
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -89,6 +95,45 @@ bool ParseFloating(std::string_view text, T& value) {
   return ec == std::errc() && ptr == number.data() + number.size();
 }
 
+// A scanned number without an exponent as a decimal: the integer part must fit in 96 bits; decimals beyond
+// what fits (28, or fewer once the mantissa is full) are rounded half to even.
+std::optional<Decimal> ParseDecimal(std::string_view text) {
+  std::string_view number;
+  std::string clean;
+  if (!ScanFloating(text, number, clean) || number.find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  constexpr Decimal::Mantissa kMax = Decimal::kMaxMantissa;
+  Decimal::Mantissa m = 0;
+  int scale = 0, dropped = -1;
+  bool point = false, droppedMore = false;
+  for (char c : number) {
+    if (c == '-' || c == '.') {
+      point = point || c == '.';
+      continue;
+    }
+    const unsigned d = static_cast<unsigned>(c - '0');
+    if (!point) {
+      m = m * 10 + d;
+      if (m > kMax) return std::nullopt;
+    } else if (dropped < 0 && scale < Decimal::kMaxScale && m <= (kMax - d) / 10) {
+      m = m * 10 + d;
+      ++scale;
+    } else if (dropped < 0) {
+      dropped = static_cast<int>(d);
+    } else {
+      droppedMore = droppedMore || d != 0;
+    }
+  }
+  if (dropped > 5 || (dropped == 5 && (droppedMore || (m & 1) != 0))) {
+    if (m < kMax) {
+      ++m;
+    } else {  // the full mantissa rounds up with one decimal fewer (scale > 0: a decimal was dropped)
+      m = m / 10 + 1;
+      --scale;
+    }
+  }
+  return Decimal::FromParts(m, scale, number.front() == '-');
+}
+
 }  // namespace
 
 bool Extentions::ToBool(std::string_view value) {
@@ -127,6 +172,8 @@ double Extentions::ToDouble(std::string_view value) {
   double d = 0;
   return ParseFloating(value, d) ? d : 0.0;
 }
+
+Decimal Extentions::ToDecimal(std::string_view value) { return ParseDecimal(value).value_or(Decimal()); }
 
 bool Extentions::IsNumber(std::string_view value) {
   double d = 0;
@@ -168,6 +215,28 @@ Extentions::Color32 Extentions::ToARGB32(uint32_t value) {
 
 std::string Extentions::ToHexString(Color32 color) {
   return TextFormat::Format("{0:X}{1:X}{2:X}", color.r, color.g, color.b);
+}
+
+bool Extentions::Play(engine::SkeletonAnimation* animation, const engine::AnimationData* clip) {
+  if (!clip) {
+    engine::LogError("[Extention]Play failed - AnimationClip is NULL.");
+    return false;
+  }
+  if (!animation) return false;
+  animation->state().AddClip(*clip);
+  return animation->state().SetAnimation(kClipTrack, clip->name, false) != nullptr;
+}
+
+bool Extentions::IsPlaying(const engine::SkeletonAnimation* animation, const engine::AnimationData* clip) {
+  const engine::TrackEntry* entry = GetState(animation, clip);
+  return entry && (entry->loop || !entry->IsComplete());
+}
+
+engine::TrackEntry* Extentions::GetState(const engine::SkeletonAnimation* animation,
+                                         const engine::AnimationData* clip) {
+  if (!animation || !clip || !animation->state().FindAnimation(clip->name)) return nullptr;
+  engine::TrackEntry* entry = animation->state().GetCurrent(kClipTrack);
+  return entry && entry->animationName() == clip->name ? entry : nullptr;
 }
 
 std::string Extentions::ByteToString(const std::vector<uint8_t>& strByte) {

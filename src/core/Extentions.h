@@ -4,7 +4,7 @@
 // Texts are read in the invariant form whatever the machine's locale. Integer types take optional blanks
 // at both ends, an optional leading sign and decimal digits only. Floating types also take group commas
 // after the first digit of the integer part, a decimal point and an exponent; "NaN" and "Infinity" do not
-// parse. A value outside the type's range gives 0.
+// parse. A value outside the type's range gives 0. The decimal type is core/Decimal.h.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Decimal.h"
 #include "engine/datetime.h"
 #include "engine/math.h"
+
+namespace engine {
+class SkeletonAnimation;
+class TrackEntry;
+struct AnimationData;
+}  // namespace engine
 
 // Names of an enumeration's members, for Extentions::ToEnum. Specialise next to the enumeration:
 //   template <> struct EnumNames<MyEnum> {
@@ -56,6 +63,9 @@ class Extentions {
   static uint64_t ToULong(std::string_view value);
   static float ToFloat(std::string_view value);
   static double ToDouble(std::string_view value);
+  // Blanks, a sign, digits with group commas and a decimal point, no exponent; decimals beyond the 28 to 29
+  // significant digits that fit are rounded half to even; a whole part beyond 96 bits gives 0.
+  static Decimal ToDecimal(std::string_view value);
   // Whether the text parses as a double.
   static bool IsNumber(std::string_view value);
 
@@ -85,8 +95,9 @@ class Extentions {
   // Empties a text builder and keeps its capacity.
   static void Clear(std::string& sb) { sb.clear(); }
 
-  // ---- Array comparison: -1 for an absent b or a longer a, 1 for a shorter a, else the first
-  // differing pair decides (1 when a's element is the greater); 0 when nothing differs. ----
+  // ---- Array comparison, for every integer type, float, double and Decimal: -1 for an absent b or a
+  // longer a, 1 for a shorter a, else the first differing pair decides (1 when a's element is the greater);
+  // 0 when nothing differs. ----
   template <class T>
   static int CompareTo(const std::vector<T>& a, const std::vector<T>* b) {
     if (!b) return -1;
@@ -148,6 +159,18 @@ class Extentions {
   // Red, green and blue in upper-case hexadecimal without padding ("{0:X}{1:X}{2:X}").
   static std::string ToHexString(Color32 color);
   static std::string ToHexString(Color color) { return ToHexString(ToColor32(color)); }
+
+  // ---- Clip animation (an animation's data played on track 0 of a model) ----
+
+  // Adds the clip to the model under its name when the model has no animation of that name, then plays
+  // it by that name; false when it could not play. A missing clip is logged as an error and gives false.
+  static bool Play(engine::SkeletonAnimation* animation, const engine::AnimationData* clip);
+  // Whether the model has an animation of the clip's name and that one is playing on track 0.
+  static bool IsPlaying(const engine::SkeletonAnimation* animation, const engine::AnimationData* clip);
+  // The entry playing the clip's name on track 0, or null (also for a missing clip).
+  static engine::TrackEntry* GetState(const engine::SkeletonAnimation* animation, const engine::AnimationData* clip);
+  template <class T>
+  static void SetDirty(T*) {}
 
   // ---- Bytes and time ----
 

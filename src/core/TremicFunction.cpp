@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/TextEncoding.h"
 #include "core/TextFormat.h"
 #include "engine/engine.h"
 
@@ -441,14 +442,20 @@ int TremicFunction::GetChar(std::string_view str, int offset, int length) {
 
 std::string TremicFunction::GetChars(const std::vector<uint8_t>& b) { return Extentions::ByteToString(b); }
 
-std::string TremicFunction::UrlDecode(const std::vector<uint8_t>& bytes, int offset, int count) {
+std::string TremicFunction::GetChars(const std::vector<uint8_t>& b, const TextEncoding& e) { return e.ToUtf8(b); }
+
+namespace {
+
+// The text of a byte range; `chars` turns each run of escaped bytes into UTF-8.
+template <class Chars>
+std::string DecodeUrl(const std::vector<uint8_t>& bytes, int offset, int count, Chars chars) {
   if (count == 0) return {};
   CheckRange(bytes.size(), offset, count, true);
   std::string out;
   Utf16Writer writer(out);
   std::vector<uint8_t> acc;
   auto flush = [&] {
-    if (!acc.empty()) writer.Text(GetChars(acc));
+    if (!acc.empty()) writer.Text(chars(acc));
     acc.clear();
   };
   const int end = offset + count;
@@ -457,13 +464,13 @@ std::string TremicFunction::UrlDecode(const std::vector<uint8_t>& bytes, int off
     if (b == '%' && i + 2 < end && bytes[static_cast<size_t>(i) + 1] != '%') {
       if (bytes[static_cast<size_t>(i) + 1] == 'u' && i + 5 < end) {
         flush();
-        int unit = GetChar(bytes, i + 2, 4);
+        int unit = TremicFunction::GetChar(bytes, i + 2, 4);
         if (unit != -1) {
           writer.Unit(static_cast<uint32_t>(unit));
           i += 5;
           continue;
         }
-      } else if (int x = GetChar(bytes, i + 1, 2); x != -1) {
+      } else if (int x = TremicFunction::GetChar(bytes, i + 1, 2); x != -1) {
         acc.push_back(static_cast<uint8_t>(x));
         i += 2;
         continue;
@@ -475,6 +482,17 @@ std::string TremicFunction::UrlDecode(const std::vector<uint8_t>& bytes, int off
   flush();
   writer.Flush();
   return out;
+}
+
+}  // namespace
+
+std::string TremicFunction::UrlDecode(const std::vector<uint8_t>& bytes, int offset, int count) {
+  return DecodeUrl(bytes, offset, count, [](const std::vector<uint8_t>& b) { return GetChars(b); });
+}
+
+std::string TremicFunction::UrlDecode(const std::vector<uint8_t>& bytes, int offset, int count,
+                                      const TextEncoding& e) {
+  return DecodeUrl(bytes, offset, count, [&e](const std::vector<uint8_t>& b) { return GetChars(b, e); });
 }
 
 std::vector<uint8_t> TremicFunction::UrlDecodeToBytes(const std::vector<uint8_t>& bytes) {
@@ -505,6 +523,11 @@ std::vector<uint8_t> TremicFunction::UrlDecodeToBytes(const std::vector<uint8_t>
 
 std::vector<uint8_t> TremicFunction::UrlDecodeToBytes(std::string_view str) {
   return UrlDecodeToBytes(Extentions::StringToByte(str));
+}
+
+std::vector<uint8_t> TremicFunction::UrlDecodeToBytes(std::string_view str, const TextEncoding* e) {
+  if (!e) throw std::invalid_argument("e");
+  return UrlDecodeToBytes(e->FromUtf8(str));
 }
 
 // ---- Random placements and picks ----

@@ -19,6 +19,8 @@
 #include "engine/math.h"
 #include "engine/random.h"
 
+class TextEncoding;
+
 class TremicFunction : public TremicFunctionScene {
  public:
   using Vector3 = engine::Vector3;
@@ -104,8 +106,14 @@ class TremicFunction : public TremicFunctionScene {
   static std::vector<uint8_t> UrlDecodeToBytes(const std::vector<uint8_t>& bytes);
   static std::vector<uint8_t> UrlDecodeToBytes(const std::vector<uint8_t>& bytes, int offset, int count);
   static std::vector<uint8_t> UrlDecodeToBytes(std::string_view str);
-  // The collected bytes as text (UTF-8).
+  // The same with the escaped bytes read in the encoding `e`.
+  static std::string UrlDecode(const std::vector<uint8_t>& bytes, int offset, int count, const TextEncoding& e);
+  // The text written in the encoding `e`, then decoded to bytes; throws std::invalid_argument naming "e"
+  // when `e` is absent.
+  static std::vector<uint8_t> UrlDecodeToBytes(std::string_view str, const TextEncoding* e);
+  // The collected bytes as text (UTF-8), read as UTF-8 or in the encoding `e`.
   static std::string GetChars(const std::vector<uint8_t>& b);
+  static std::string GetChars(const std::vector<uint8_t>& b, const TextEncoding& e);
   // length hexadecimal digits as a number; -1 when one is not a hexadecimal digit (or lies outside).
   static int GetChar(const std::vector<uint8_t>& bytes, int offset, int length);
   static int GetChar(std::string_view str, int offset, int length);

@@ -35,11 +35,24 @@ void TrackEntry::Reset() {
 
 // ---- AnimationState ----
 
+AnimationState::AnimationState(const AnimationSet* set) : m_set(set) {}
+
 AnimationState::~AnimationState() = default;
 
 void AnimationState::SetAnimationSet(const AnimationSet* set) {
   ClearTracks();
   m_set = set;
+}
+
+void AnimationState::AddClip(const AnimationData& clip) {
+  if (!FindAnimation(clip.name)) m_clips.push_back(std::make_unique<AnimationData>(clip));
+}
+
+const AnimationData* AnimationState::FindAnimation(std::string_view name) const {
+  if (const AnimationData* a = m_set ? m_set->Find(name) : nullptr) return a;
+  for (const auto& clip : m_clips)
+    if (clip->name == name) return clip.get();
+  return nullptr;
 }
 
 AnimationState::Track& AnimationState::TrackAt(int track) {
@@ -71,7 +84,7 @@ void AnimationState::FreeEntry(TrackEntry* e) {
 }
 
 TrackEntry* AnimationState::SetAnimation(int track, std::string_view animation, bool loop) {
-  const AnimationData* anim = m_set ? m_set->Find(animation) : nullptr;
+  const AnimationData* anim = FindAnimation(animation);
   if (track < 0 || !anim) {
     LogError("Animation not found: " + std::string(animation));
     return nullptr;
@@ -90,7 +103,7 @@ TrackEntry* AnimationState::SetAnimation(int track, std::string_view animation, 
 }
 
 TrackEntry* AnimationState::AddAnimation(int track, std::string_view animation, bool loop, float delay) {
-  const AnimationData* anim = m_set ? m_set->Find(animation) : nullptr;
+  const AnimationData* anim = FindAnimation(animation);
   if (track < 0 || !anim) {
     LogError("Animation not found: " + std::string(animation));
     return nullptr;

@@ -65,7 +65,7 @@ class AnimationState {
   using Callback = TrackEntry::Callback;
   using EventCallback = TrackEntry::EventCallback;
 
-  explicit AnimationState(const AnimationSet* set = nullptr) : m_set(set) {}
+  explicit AnimationState(const AnimationSet* set = nullptr);
   ~AnimationState();
   AnimationState(const AnimationState&) = delete;
   AnimationState& operator=(const AnimationState&) = delete;
@@ -73,6 +73,11 @@ class AnimationState {
   const AnimationSet* animationSet() const { return m_set; }
   // Changes the data; every track is cleared.
   void SetAnimationSet(const AnimationSet* set);
+
+  // Adds an animation beside the set's, kept across set changes; nothing when one of its name exists.
+  void AddClip(const AnimationData& clip);
+  // The set's animation of that name, else an added one; null when there is none.
+  const AnimationData* FindAnimation(std::string_view name) const;
 
   // Replaces what plays on the track (and its queue) now. Null (and logged) for an unknown animation.
   TrackEntry* SetAnimation(int track, std::string_view animation, bool loop);
@@ -122,6 +127,7 @@ class AnimationState {
 
   const AnimationSet* m_set;
   std::vector<Track> m_tracks;
+  std::vector<std::unique_ptr<AnimationData>> m_clips;
   std::vector<std::unique_ptr<TrackEntry>> m_entries;
   std::vector<TrackEntry*> m_free;
   std::vector<std::unique_ptr<Listener>> m_listeners;

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+
 namespace {
 
 enum class TestLanguage { Unknown = 0, English = 10, Korean = 23 };
@@ -106,6 +110,93 @@ TEST(ExtentionsTest, ClearContainsAndCompareTo) {
   // Unsigned elements compare as unsigned; a NaN pair does not differ.
   EXPECT_EQ(Extentions::CompareTo(std::vector<uint32_t>{0xFFFFFFFFu}, std::vector<uint32_t>{1}), 1);
   EXPECT_EQ(Extentions::CompareTo(std::vector<float>{NAN, 1}, std::vector<float>{0, 2}), -1);
+}
+
+// The decimal of mantissa / 10^scale.
+Decimal Dec(uint64_t mantissa, int scale, bool negative = false) {
+  return Decimal::FromParts(mantissa, scale, negative).value();
+}
+
+TEST(ExtentionsTest, ToDecimalKeepsDecimalDigitsExactly) {
+  const Decimal max = Decimal::FromParts(Decimal::kMaxMantissa, 0, false).value();
+  struct Case {
+    const char* text;
+    Decimal want;
+  };
+  const Case cases[] = {
+      {" 1,234.50 ", Dec(123450, 2)},
+      {"-0.1", Dec(1, 1, true)},
+      {"+7", Dec(7, 0)},
+      {"3.", Dec(3, 0)},
+      {"79228162514264337593543950335", max},
+      {"0.0000000000000000000000000001", Dec(1, 28)},
+      {"0.00000000000000000000000000015", Dec(2, 28)},   // half to even, up
+      {"0.00000000000000000000000000025", Dec(2, 28)},   // half to even, down
+      {"0.000000000000000000000000000251", Dec(3, 28)},  // above half
+      {"79228162514264337593543950336", Decimal()},      // beyond 96 bits
+      {"1e5", Decimal()},
+      {"1.5E-3", Decimal()},
+      {"", Decimal()},
+      {"abc", Decimal()},
+      {"1.2.3", Decimal()},
+      {",5", Decimal()},
+  };
+  for (const Case& c : cases) {
+    const Decimal got = Extentions::ToDecimal(c.text);
+    EXPECT_TRUE(got == c.want) << '"' << c.text << '"';
+  }
+  // Digits a double would lose.
+  EXPECT_TRUE(Extentions::ToDecimal("0.1000000000000000000000000001") > Extentions::ToDecimal("0.1"));
+  EXPECT_TRUE(Extentions::ToDecimal("1.10") == Extentions::ToDecimal("1.1"));
+  EXPECT_TRUE(Extentions::ToDecimal("-0") == Decimal());
+  EXPECT_TRUE(Extentions::ToDecimal("-2") < Extentions::ToDecimal("-1.5"));
+  EXPECT_TRUE(Decimal::FromInteger(-5) == Dec(5, 0, true));
+  EXPECT_FALSE(Decimal::FromParts(Decimal::kMaxMantissa + 1, 0, false).has_value());
+  EXPECT_FALSE(Decimal::FromParts(1, 29, false).has_value());
+}
+
+TEST(ExtentionsTest, CompareToOnDecimalArrays) {
+  const std::vector<Decimal> a = {Dec(10, 1), Dec(2, 0)};  // 1.0, 2
+  EXPECT_EQ(Extentions::CompareTo(a, std::vector<Decimal>{Dec(100, 2), Dec(2, 0)}), 0);  // 1.00, 2
+  EXPECT_EQ(Extentions::CompareTo(a, std::vector<Decimal>{Dec(1, 0), Dec(20000000000000001, 16)}), -1);
+  EXPECT_EQ(Extentions::CompareTo(a, std::vector<Decimal>{Dec(9, 1), Dec(3, 0)}), 1);
+  EXPECT_EQ(Extentions::CompareTo(a, std::vector<Decimal>{Dec(1, 0)}), -1);
+  EXPECT_EQ(Extentions::CompareTo(a, static_cast<const std::vector<Decimal>*>(nullptr)), -1);
+  // Scales far apart: 10^28 times a large mantissa does not fit in 128 bits.
+  const Decimal big = Decimal::FromParts(Decimal::kMaxMantissa, 0, false).value();
+  EXPECT_EQ(Extentions::CompareTo(std::vector<Decimal>{big}, std::vector<Decimal>{Dec(1, 28)}), 1);
+  EXPECT_EQ(Extentions::CompareTo(std::vector<Decimal>{Dec(1, 28, true)}, std::vector<Decimal>{big}), -1);
+}
+
+TEST(ExtentionsTest, ClipAnimationOnAModel) {
+  engine::CaptureLog log;
+  engine::Engine e{engine::PlatformOptions{.log = &log}};
+  engine::AnimationSet* set = e.platform().resources.AddAnimationSet("Unit/Ship", {{"Idle", 1.0f, {}}});
+  auto* model = e.Create("model")->AddComponent<engine::SkeletonAnimation>();
+  model->SetAnimationSet(set);
+  const engine::AnimationData flash{"Flash", 0.5f, {}}, idle{"Idle", 2.0f, {}};
+
+  EXPECT_FALSE(Extentions::IsPlaying(model, &flash));
+  EXPECT_EQ(Extentions::GetState(model, &flash), nullptr);
+  EXPECT_TRUE(Extentions::Play(model, &flash));  // added under its name, then played
+  EXPECT_TRUE(Extentions::IsPlaying(model, &flash));
+  ASSERT_NE(Extentions::GetState(model, &flash), nullptr);
+  EXPECT_EQ(Extentions::GetState(model, &flash)->animationName(), "Flash");
+  model->Advance(0.5f);
+  EXPECT_FALSE(Extentions::IsPlaying(model, &flash));  // played once
+  EXPECT_NE(model->state().FindAnimation("Flash"), nullptr);
+
+  // A clip whose name the model has already plays the model's animation.
+  EXPECT_TRUE(Extentions::Play(model, &idle));
+  EXPECT_FLOAT_EQ(Extentions::GetState(model, &idle)->duration(), 1.0f);
+  EXPECT_FALSE(Extentions::IsPlaying(model, &flash));
+  EXPECT_EQ(Extentions::GetState(model, &flash), nullptr);
+
+  EXPECT_FALSE(Extentions::Play(model, nullptr));
+  EXPECT_TRUE(log.Contains("[Extention]Play failed - AnimationClip is NULL."));
+  EXPECT_FALSE(Extentions::IsPlaying(model, nullptr));
+  EXPECT_EQ(Extentions::GetState(nullptr, &idle), nullptr);
+  Extentions::SetDirty(model);
 }
 
 TEST(ExtentionsTest, Rounding) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/TextEncoding.h"
 #include "core/TremicFunction.h"
 
 namespace {
@@ -202,6 +203,25 @@ TEST(TremicFunctionTextTest, UrlDecoding) {
   EXPECT_EQ(TF::GetChar(std::string_view("\xC3\xA9"), 0, 1), -1);
   EXPECT_EQ(TF::GetInt('F'), 15);
   EXPECT_EQ(TF::GetInt('G'), -1);
+}
+
+TEST(TremicFunctionTextTest, UrlDecodingInANamedEncoding) {
+  const TextEncoding korean("EUC-KR"), latin("ISO-8859-1"), utf8("UTF-8");
+  // "%C7%D1%B1%DB" is two Korean syllables in EUC-KR; "%u" units and plain bytes are not affected.
+  auto text = Bytes("name=%C7%D1%B1%DB+%u0041%41");
+  EXPECT_EQ(TF::UrlDecode(text, 0, static_cast<int>(text.size()), korean), "name=\xED\x95\x9C\xEA\xB8\x80 AA");
+  EXPECT_EQ(TF::UrlDecode(Bytes("caf%E9"), 0, 6, latin), "caf\xC3\xA9");
+  EXPECT_EQ(TF::UrlDecode(Bytes("caf%E9"), 0, 6, utf8), "caf\xEF\xBF\xBD");  // no UTF-8 sequence
+  EXPECT_EQ(TF::UrlDecode(Bytes("%FF%FFx"), 0, 7, korean), "\xEF\xBF\xBD\xEF\xBF\xBDx");
+  EXPECT_THROW(TF::UrlDecode(Bytes("abc"), 4, 1, korean), std::out_of_range);
+  EXPECT_EQ(TF::GetChars({0xC7, 0xD1}, korean), "\xED\x95\x9C");
+
+  // The text is written in the encoding first, then decoded to bytes.
+  EXPECT_EQ(TF::UrlDecodeToBytes("\xED\x95\x9C+%41", &korean), (std::vector<uint8_t>{0xC7, 0xD1, ' ', 'A'}));
+  EXPECT_EQ(TF::UrlDecodeToBytes("\xED\x95\x9C", &latin), Bytes("?"));  // Latin-1 has no such character
+  EXPECT_EQ(TF::UrlDecodeToBytes("caf\xC3\xA9", &latin), (std::vector<uint8_t>{'c', 'a', 'f', 0xE9}));
+  EXPECT_THROW(TF::UrlDecodeToBytes("abc", nullptr), std::invalid_argument);
+  EXPECT_THROW(TextEncoding("NO-SUCH-ENCODING"), std::invalid_argument);
 }
 
 }  // namespace
