@@ -318,4 +318,36 @@ const std::string* SkeletonAnimation::GetAttachment(std::string_view slot) const
   return it == m_attachments.end() ? nullptr : &it->second;
 }
 
+void SkeletonAnimation::LocalRect(Vector2& bottomLeft, Vector2& topRight) const {
+  bottomLeft = {-size.x * 0.5f, -size.y * 0.5f};
+  topRight = {size.x * 0.5f, size.y * 0.5f};
+}
+
+// ---- HitFlash ----
+
+SkeletonAnimation* HitFlash::Target() {
+  if (!target) target = gameObject().GetComponentInChildren<SkeletonAnimation>(true);
+  return target.get();
+}
+
+void HitFlash::Apply() {
+  if (SkeletonAnimation* s = Target()) s->SetFlash(flashColor, amount());
+}
+
+void HitFlash::Flash() {
+  m_left = duration > 0 ? duration : 0;
+  if (SkeletonAnimation* s = Target()) s->SetFlash(flashColor, duration > 0 ? 1 : 0);
+}
+
+void HitFlash::ResetFlash() {
+  m_left = 0;
+  Apply();
+}
+
+void HitFlash::Update() {
+  if (m_left <= 0) return;
+  m_left = std::max(0.0f, m_left - engine().time().deltaTime());
+  Apply();
+}
+
 }  // namespace engine

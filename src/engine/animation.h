@@ -20,6 +20,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/renderers.h"
 
 namespace engine {
 
@@ -138,11 +139,20 @@ class AnimationState {
 };
 
 // A skeletal model on a scene object: its animation state, advanced each frame by the scaled frame time
-// times its own time scale.
-class SkeletonAnimation final : public Component {
+// times its own time scale. Drawn as a stand-in rectangle of the given size around its origin.
+class SkeletonAnimation final : public Renderer {
  public:
   float timeScale = 1;
   Color color;
+  Vector2 size{1, 1};
+
+  // The colour as drawn: the own colour mixed toward the flash colour by the flash amount.
+  Color drawnColor() const { return Color::Lerp(color, m_flashColor, m_flashAmount); }
+  float flashAmount() const { return m_flashAmount; }
+  void SetFlash(Color flashColor, float amount) {
+    m_flashColor = flashColor;
+    m_flashAmount = Mathf::Clamp01(amount);
+  }
 
   AnimationState& state() { return m_state; }
   const AnimationState& state() const { return m_state; }
@@ -159,9 +169,37 @@ class SkeletonAnimation final : public Component {
 
   void Update() override;
 
+ protected:
+  void LocalRect(Vector2& bottomLeft, Vector2& topRight) const override;
+
  private:
   AnimationState m_state;
   std::map<std::string, std::string, std::less<>> m_attachments;
+  Color m_flashColor;
+  float m_flashAmount = 0;
+};
+
+// The hit flash of a skeletal model: Flash() tints the model fully toward the flash colour, and the
+// tint fades out linearly over the duration (scaled time). The model is the given one, else the first
+// on this object or below it.
+class HitFlash final : public Component {
+ public:
+  Ref<SkeletonAnimation> target;
+  Color flashColor = Color::white();
+  float duration = 0.1f;
+
+  void Flash();
+  // No tint, at once.
+  void ResetFlash();
+  bool isFlashing() const { return m_left > 0; }
+  float amount() const { return duration > 0 ? Mathf::Clamp01(m_left / duration) : 0; }
+
+  void Update() override;
+
+ private:
+  SkeletonAnimation* Target();
+  void Apply();
+  float m_left = 0;  // seconds of tint still to fade
 };
 
 }  // namespace engine

@@ -18,6 +18,10 @@ void HeadlessAudio::OnPause(const AudioSource& s, bool paused) {
   m_events.push_back({paused ? Kind::Pause : Kind::Resume, "", 0, 0, 0, false, &s});
 }
 
+void HeadlessAudio::OnVolume(const AudioSource& s, float volume) {
+  m_events.push_back({Kind::Volume, "", volume, 0, 0, false, &s});
+}
+
 size_t HeadlessAudio::PlayCount(std::string_view clip) const {
   size_t n = 0;
   for (const Event& e : m_events) n += (e.kind == Kind::Play || e.kind == Kind::OneShot) && e.clip == clip;
@@ -25,6 +29,13 @@ size_t HeadlessAudio::PlayCount(std::string_view clip) const {
 }
 
 Audio& AudioSource::backend() const { return engine().platform().audio; }
+
+void AudioSource::SetVolume(float v) {
+  v = !(v > 0) ? 0 : (v > 1 ? 1 : v);
+  if (v == m_volume) return;
+  m_volume = v;
+  if (m_playing || m_paused || !m_oneShotsLeft.empty()) backend().OnVolume(*this, m_volume);
+}
 
 void AudioSource::Play() {
   if (!clip) return;

@@ -1,5 +1,5 @@
 // Sound: audio sources on scene objects play clips (data: a name and a length); the platform's audio
-// backend hears about every play, stop and pause. A source stops playing once its clip's length has
+// backend hears about every play, stop and pause, and every change of volume while a source sounds. A source stops playing once its clip's length has
 // passed (unscaled time times the pitch) unless it loops.
 #pragma once
 
@@ -19,15 +19,18 @@ class Audio {
   virtual void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume) = 0;
   virtual void OnStop(const AudioSource& source) = 0;
   virtual void OnPause(const AudioSource& source, bool paused) = 0;
+  // The volume of a source that is playing, paused or sounding a one-shot has changed; a silent
+  // source's volume comes with its next play.
+  virtual void OnVolume(const AudioSource& source, float volume) = 0;
 };
 
 // Records what was played.
 class HeadlessAudio final : public Audio {
  public:
-  enum class Kind : uint8_t { Play, OneShot, Stop, Pause, Resume };
+  enum class Kind : uint8_t { Play, OneShot, Stop, Pause, Resume, Volume };
   struct Event {
     Kind kind;
-    std::string clip;  // empty for stop, pause and resume
+    std::string clip;  // empty for stop, pause, resume and volume
     float volume = 0, pitch = 0;
     int priority = 0;
     bool loop = false;
@@ -36,6 +39,7 @@ class HeadlessAudio final : public Audio {
   void OnPlay(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume) override;
   void OnStop(const AudioSource& source) override;
   void OnPause(const AudioSource& source, bool paused) override;
+  void OnVolume(const AudioSource& source, float volume) override;
 
   const std::vector<Event>& events() const { return m_events; }
   // Plays and one-shots of the clip.
@@ -54,7 +58,8 @@ class AudioSource final : public Component {
   bool mute = false;
 
   float volume() const { return m_volume; }
-  void SetVolume(float v) { m_volume = v < 0 ? 0 : (v > 1 ? 1 : v); }
+  // Clamped to 0..1.
+  void SetVolume(float v);
   float pitch() const { return m_pitch; }
   void SetPitch(float p) { m_pitch = p; }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render.h"
+
 namespace engine {
 
 namespace {
@@ -19,6 +21,7 @@ struct OwnedMedia {
   std::unique_ptr<Resources>& resources;
   std::unique_ptr<GamesService>& games;
   std::unique_ptr<Ads>& ads;
+  std::unique_ptr<RenderBackend>& renderer;
 };
 
 static Platform MakePlatform(PlatformOptions& o, std::unique_ptr<Log>& log, std::unique_ptr<Clock>& clock,
@@ -40,13 +43,16 @@ static Platform MakePlatform(PlatformOptions& o, std::unique_ptr<Log>& log, std:
   if (!o.games)
     o.games = (media.games = std::make_unique<LocalGamesService>(*o.settings, *o.files, *o.clock, o.log)).get();
   if (!o.ads) o.ads = (media.ads = std::make_unique<LocalAds>(*o.settings, *o.clock, o.log)).get();
-  return Platform{*o.log,      *o.clock,  *o.random, *o.prefs, *o.files,  *o.http,
-                  *o.app,      *o.settings, *o.screen, *o.input, *o.audio, *o.resources, *o.games, *o.ads};
+  if (!o.renderer) o.renderer = (media.renderer = std::make_unique<HeadlessRenderBackend>()).get();
+  return Platform{*o.log,      *o.clock,     *o.random, *o.prefs,     *o.files, *o.http,
+                  *o.app,      *o.settings,  *o.screen, *o.input,     *o.audio, *o.resources,
+                  *o.games,    *o.ads,       *o.renderer};
 }
 
 Engine::Engine(PlatformOptions o)
     : m_platform(MakePlatform(o, m_ownLog, m_ownClock, m_ownRandom, m_ownPrefs, m_ownFiles, m_ownSettings, m_ownApp,
-                              {m_ownHttp, m_ownScreen, m_ownInput, m_ownAudio, m_ownResources, m_ownGames, m_ownAds})),
+                              {m_ownHttp, m_ownScreen, m_ownInput, m_ownAudio, m_ownResources, m_ownGames, m_ownAds,
+                               m_ownRenderer})),
       m_generation(++g_generations),
       m_previous(g_current) {
   g_current = this;
@@ -207,6 +213,7 @@ void Engine::Step(float unscaledDt) {
     m_pendingScene.clear();
     DoSceneLoad(name);
   }
+  if (m_platform.renderer.wantsFrames()) RenderWalk::Render(*this, m_platform.renderer);
   m_inStep = false;
 }
 

@@ -1,7 +1,8 @@
 // The engine: owns the scene objects, runs one frame per Step and reaches the platform services.
 //
 // One frame, Step(unscaledDt): platform poll -> pending Starts -> Updates of active components in creation
-// order -> routines whose wait is over, in start order -> deferred destroys -> pending scene load.
+// order -> routines whose wait is over, in start order -> deferred destroys -> pending scene load ->
+// the render walk (only for a backend that wants frames).
 #pragma once
 
 #include <functional>
@@ -29,6 +30,8 @@
 #include "engine/settings.h"
 
 namespace engine {
+
+class RenderBackend;
 
 class Time {
  public:
@@ -73,12 +76,13 @@ struct Platform {
   Resources& resources;
   GamesService& games;
   Ads& ads;
+  RenderBackend& renderer;  // hears each frame's draw list at the end of the frame
 };
 
 // Services handed to the engine; null members get in-memory headless defaults (stderr log at warning
 // level, a simulated clock, a seeded random source, memory prefs and files, the libcurl HTTP client, a
 // headless application, a 1280 x 720 headless screen, headless keys and audio, an empty resource registry,
-// the local games-service and ads clients).
+// the local games-service and ads clients, a render backend that draws nothing).
 struct PlatformOptions {
   Log* log = nullptr;
   Clock* clock = nullptr;
@@ -94,6 +98,7 @@ struct PlatformOptions {
   Resources* resources = nullptr;
   GamesService* games = nullptr;
   Ads* ads = nullptr;
+  RenderBackend* renderer = nullptr;
 };
 
 class Scene {
@@ -217,6 +222,7 @@ class Engine {
   std::unique_ptr<Audio> m_ownAudio;
   std::unique_ptr<Resources> m_ownResources;
   std::unique_ptr<GamesService> m_ownGames;
+  std::unique_ptr<RenderBackend> m_ownRenderer;
   std::unique_ptr<Ads> m_ownAds;  // its event thread is joined before the services it uses go
   Platform m_platform;
   uint64_t m_generation;

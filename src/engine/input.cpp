@@ -5,11 +5,18 @@
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/render.h"
 #include "engine/widgets.h"
 
 namespace engine {
 
 namespace {
+
+bool HasHandler(const GameObject& go) {
+  for (auto& c : go.components())
+    if (c->alive() && c->enabled() && dynamic_cast<PointerHandler*>(c.get())) return true;
+  return false;
+}
 
 // The handlers present when the event came; a handler may add or remove components.
 template <class Fn>
@@ -25,38 +32,95 @@ void Send(GameObject* target, Fn&& fn) {
   }
 }
 
-}  // namespace
-
-void Pointer::Press(GameObject* target) {
-  Send(target, [](PointerHandler& h) { h.OnPointerPress(true); });
+// The topmost camera that draws the object's layer.
+Camera* CameraFor(const GameObject& go) {
+  std::vector<Camera*> cams = Camera::AllCameras(go.engine());
+  for (auto it = cams.rbegin(); it != cams.rend(); ++it)
+    if ((*it)->DrawsLayer(go.layer())) return *it;
+  return nullptr;
 }
 
-void Pointer::Release(GameObject* target) {
-  Send(target, [](PointerHandler& h) { h.OnPointerPress(false); });
+// UI units per screen pixel under the object's root; 1 outside any root.
+float UnitsPerPixel(const GameObject* go) {
+  const UIRoot* root = go ? go->GetComponentInParent<UIRoot>() : nullptr;
+  return root ? root->pixelSizeAdjustment() : 1.0f;
+}
+
+}  // namespace
+
+// ---- Pointer ----
+
+PointerEvent Pointer::At(GameObject* target, int pointerId) {
+  return At(target, target ? target->transform().position() : Vector3::zero(), pointerId);
+}
+
+PointerEvent Pointer::At(GameObject* target, Vector3 world, int pointerId) {
+  PointerEvent e;
+  e.pointerId = pointerId;
+  e.worldPosition = world;
+  e.camera = target ? CameraFor(*target) : nullptr;
+  if (e.camera) {
+    Vector3 s = e.camera->WorldToScreenPoint(world);
+    e.screenPosition = {s.x, s.y};
+  }
+  return e;
+}
+
+void Pointer::Press(GameObject* target) { Press(target, At(target)); }
+
+void Pointer::Press(GameObject* target, const PointerEvent& e) {
+  Send(target, [&e](PointerHandler& h) { h.OnPointerPress(e, true); });
+}
+
+void Pointer::Release(GameObject* target) { Release(target, At(target)); }
+
+void Pointer::Release(GameObject* target, const PointerEvent& e) {
+  Send(target, [&e](PointerHandler& h) { h.OnPointerPress(e, false); });
+}
+
+void Pointer::Click(GameObject* target, const PointerEvent& e) {
+  Send(target, [&e](PointerHandler& h) { h.OnPointerClick(e); });
+}
+
+void Pointer::DoubleClick(GameObject* target, const PointerEvent& e) {
+  Send(target, [&e](PointerHandler& h) { h.OnPointerDoubleClick(e); });
 }
 
 void Pointer::Tap(GameObject* target) {
-  Press(target);
-  Release(target);
-  Send(target, [](PointerHandler& h) { h.OnPointerClick(); });
+  PointerEvent e = At(target);
+  Press(target, e);
+  Release(target, e);
+  Click(target, e);
 }
 
 void Pointer::DoubleTap(GameObject* target) {
   Tap(target);
   Tap(target);
-  Send(target, [](PointerHandler& h) { h.OnPointerDoubleClick(); });
+  DoubleClick(target, At(target));
 }
 
-void Pointer::DragStart(GameObject* target) {
-  Send(target, [](PointerHandler& h) { h.OnPointerDragStart(); });
+void Pointer::DragStart(GameObject* target) { DragStart(target, At(target)); }
+
+void Pointer::DragStart(GameObject* target, const PointerEvent& e) {
+  Send(target, [&e](PointerHandler& h) { h.OnPointerDragStart(e); });
 }
 
 void Pointer::DragMove(GameObject* target, Vector2 delta) {
-  Send(target, [delta](PointerHandler& h) { h.OnPointerDrag(delta); });
+  PointerEvent e = At(target);
+  e.delta = delta;
+  float perPixel = UnitsPerPixel(target);
+  e.screenDelta = perPixel > 0 ? delta / perPixel : delta;
+  DragMove(target, e);
 }
 
-void Pointer::DragEnd(GameObject* target) {
-  Send(target, [](PointerHandler& h) { h.OnPointerDragEnd(); });
+void Pointer::DragMove(GameObject* target, const PointerEvent& e) {
+  Send(target, [&e](PointerHandler& h) { h.OnPointerDrag(e); });
+}
+
+void Pointer::DragEnd(GameObject* target) { DragEnd(target, At(target)); }
+
+void Pointer::DragEnd(GameObject* target, const PointerEvent& e) {
+  Send(target, [&e](PointerHandler& h) { h.OnPointerDragEnd(e); });
 }
 
 void Pointer::Drag(GameObject* target, Vector2 delta, int steps) {
@@ -69,46 +133,117 @@ void Pointer::Drag(GameObject* target, Vector2 delta, int steps) {
   Release(target);
 }
 
-GameObject* Pointer::HitTest(Engine& engine, Vector2 screenPoint) {
-  std::vector<Camera*> cams = Camera::AllCameras(engine);
-  std::vector<Widget*> widgets = engine.FindObjectsOfType<Widget>();
+PointerHit Pointer::HitTestAt(Engine& engine, Vector2 screenPoint) {
+  std::vector<Camera*> cams = RenderWalk::CamerasInDrawOrder(engine);
+  std::vector<DrawItem> items;
   for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
     Camera* cam = *it;
-    Widget* best = nullptr;
-    for (Widget* w : widgets) {
-      GameObject& go = w->gameObject();
-      if (!w->enabled() || !cam->DrawsLayer(go.layer())) continue;
-      bool handles = false;
-      for (auto& c : go.components())
-        if (c->alive() && c->enabled() && dynamic_cast<PointerHandler*>(c.get())) handles = true;
-      if (!handles) continue;
-      Vector3 corners[4];
-      w->WorldCorners(corners);
-      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-      bool inView = true;
-      for (Vector3 c : corners) {
-        Vector3 s = cam->WorldToScreenPoint(c);
-        if (s.z < cam->nearClipPlane || s.z > cam->farClipPlane) inView = false;
-        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
-      }
-      if (!inView || screenPoint.x < x0 || screenPoint.x > x1 || screenPoint.y < y0 || screenPoint.y > y1) continue;
-      // Clipping panels above the widget hide the parts outside their regions.
-      Vector3 world = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, cam->WorldToScreenPoint(corners[0]).z});
-      bool clipped = false;
-      for (const Transform* t = &w->transform(); t && !clipped; t = t->parent())
-        if (Panel* p = t->gameObject().GetComponent<Panel>()) clipped = !p->ClipContains(world);
-      if (clipped) continue;
-      if (!best || w->depth >= best->depth) best = w;
+    if (cam->targetTexture) continue;  // draws into a texture, not onto the screen
+    items.clear();
+    RenderWalk::Collect(engine, *cam, items);
+    for (auto i = items.rbegin(); i != items.rend(); ++i) {
+      if (!dynamic_cast<const Widget*>(i->source) || !i->screenRect.Contains(screenPoint)) continue;
+      if (i->clipped && !i->clipRect.Contains(screenPoint)) continue;
+      GameObject& go = i->source->gameObject();
+      if (!HasHandler(go)) continue;
+      Vector3 s = cam->WorldToScreenPoint(go.transform().position());
+      return {&go, cam, cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, s.z})};
     }
-    if (best) return &best->gameObject();
   }
+  return {};
+}
+
+GameObject* Pointer::HitTest(Engine& engine, Vector2 screenPoint) { return HitTestAt(engine, screenPoint).object; }
+
+bool Pointer::TapAt(Engine& engine, Vector2 screenPoint) {
+  PointerRouter router(engine);
+  if (!router.Down(0, screenPoint)) return false;
+  router.Up(0, screenPoint);
+  return true;
+}
+
+// ---- PointerRouter ----
+
+const PointerRouter::Down_* PointerRouter::Find(int id) const {
+  for (const Down_& d : m_down)
+    if (d.id == id) return &d;
   return nullptr;
 }
 
-bool Pointer::TapAt(Engine& engine, Vector2 screenPoint) {
-  GameObject* hit = HitTest(engine, screenPoint);
-  if (hit) Tap(hit);
-  return hit != nullptr;
+PointerRouter::Down_* PointerRouter::Find(int id) { return const_cast<Down_*>(std::as_const(*this).Find(id)); }
+
+GameObject* PointerRouter::PressedObject(int id) const {
+  const Down_* d = Find(id);
+  return d ? d->target.get() : nullptr;
+}
+
+PointerEvent PointerRouter::EventFor(const Down_& d, Vector2 screen) const {
+  PointerEvent e;
+  e.pointerId = d.id;
+  e.screenPosition = screen;
+  e.camera = d.camera.get();
+  GameObject* go = d.target.get();
+  if (e.camera && go) {
+    float z = e.camera->WorldToScreenPoint(go->transform().position()).z;
+    e.worldPosition = e.camera->ScreenToWorldPoint({screen.x, screen.y, z});
+  }
+  return e;
+}
+
+GameObject* PointerRouter::Down(int id, Vector2 screen) {
+  if (IsDown(id)) Cancel(id);
+  PointerHit hit = Pointer::HitTestAt(*m_engine, screen);
+  if (!hit.object) return nullptr;
+  m_down.push_back({id, hit.object, hit.camera, screen, screen, false});
+  Pointer::Press(hit.object, EventFor(m_down.back(), screen));
+  return hit.object;
+}
+
+void PointerRouter::Move(int id, Vector2 screen) {
+  Down_* d = Find(id);
+  if (!d) return;
+  if (!d->dragging) {
+    if (Vector2::Distance(screen, d->pressPosition) <= dragThreshold) return;
+    d->dragging = true;
+    Pointer::DragStart(d->target.get(), EventFor(*d, screen));
+    if (!(d = Find(id))) return;  // a handler ended the pointer
+  }
+  PointerEvent e = EventFor(*d, screen);
+  e.screenDelta = screen - d->lastPosition;
+  e.delta = e.screenDelta * UnitsPerPixel(d->target.get());
+  d->lastPosition = screen;
+  Pointer::DragMove(d->target.get(), e);
+}
+
+void PointerRouter::Up(int id, Vector2 screen) { Finish(id, screen, true); }
+
+void PointerRouter::Cancel(int id) {
+  if (const Down_* d = Find(id)) Finish(id, d->lastPosition, false);
+}
+
+void PointerRouter::CancelAll() {
+  while (!m_down.empty()) Cancel(m_down.front().id);
+}
+
+void PointerRouter::Finish(int id, Vector2 screen, bool click) {
+  Down_* found = Find(id);
+  if (!found) return;
+  Down_ d = *found;
+  m_down.erase(m_down.begin() + (found - m_down.data()));
+  GameObject* go = d.target.get();
+  PointerEvent e = EventFor(d, screen);
+  if (d.dragging) Pointer::DragEnd(go, e);
+  Pointer::Release(go, e);
+  if (!click || d.dragging || !go || Pointer::HitTest(*m_engine, screen) != go) return;
+  Pointer::Click(go, e);
+  double now = m_engine->time().unscaledTime();
+  if (m_lastClick.get() == go && now - m_lastClickTime <= doubleClickTime) {
+    Pointer::DoubleClick(go, e);
+    m_lastClick.reset();
+    return;
+  }
+  m_lastClick = go;
+  m_lastClickTime = now;
 }
 
 }  // namespace engine

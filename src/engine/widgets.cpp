@@ -17,6 +17,14 @@ float Widget::finalAlpha() const {
   return a;
 }
 
+Panel* Widget::panel() const { return gameObject().GetComponentInParent<Panel>(); }
+
+TextAlignment Label::effectiveAlignment() const {
+  if (alignment != TextAlignment::Automatic) return alignment;
+  float x = pivotOffset().x;
+  return x < 0.5f ? TextAlignment::Left : (x > 0.5f ? TextAlignment::Right : TextAlignment::Center);
+}
+
 Vector2 Widget::pivotOffset() const {
   switch (pivot) {
     case Pivot::TopLeft: return {0, 1};
@@ -60,38 +68,44 @@ void UITexture::MakePixelPerfect() {
 
 // ---- Button ----
 
-void Button::OnPointerPress(bool pressed) {
+void Button::OnPointerPress(const PointerEvent& e, bool pressed) {
+  m_event = e;
   if (isEnabled() && onPress) onPress(pressed);
 }
 
-void Button::OnPointerClick() {
+void Button::OnPointerClick(const PointerEvent& e) {
   if (!isEnabled()) return;
+  m_event = e;
   ++m_clicks;
   // A handler may add handlers; run those present when the click came.
   for (size_t i = 0, n = onClick.size(); i < n && i < onClick.size(); ++i)
     if (onClick[i]) onClick[i]();
 }
 
-void Button::OnPointerDoubleClick() {
+void Button::OnPointerDoubleClick(const PointerEvent& e) {
+  m_event = e;
   if (isEnabled() && onDoubleClick) onDoubleClick();
 }
 
-void Button::OnPointerDragStart() {
+void Button::OnPointerDragStart(const PointerEvent& e) {
+  m_event = e;
   if (isEnabled() && onDragStart) onDragStart();
 }
 
-void Button::OnPointerDrag(Vector2 delta) {
-  if (isEnabled() && onDrag) onDrag(delta);
+void Button::OnPointerDrag(const PointerEvent& e) {
+  m_event = e;
+  if (isEnabled() && onDrag) onDrag(e.delta);
 }
 
-void Button::OnPointerDragEnd() {
+void Button::OnPointerDragEnd(const PointerEvent& e) {
+  m_event = e;
   if (isEnabled() && onDragEnd) onDragEnd();
 }
 
 // ---- Panel ----
 
 bool Panel::ClipContains(Vector3 world) const {
-  if (clipping == Clipping::None) return true;
+  if (clipping != Clipping::SoftClip) return true;
   Vector3 p = transform().InverseTransformPoint(world);
   Vector4 r = finalClipRegion();
   return std::fabs(p.x - r.x) <= r.z * 0.5f && std::fabs(p.y - r.y) <= r.w * 0.5f;
@@ -173,19 +187,22 @@ void ScrollView::RestrictWithinBounds() {
   if (sx != 0 || sy != 0) MoveRelative({-sx, -sy, 0});
 }
 
-void ScrollView::OnPointerPress(bool pressed) {
+void ScrollView::OnPointerPress(const PointerEvent&, bool pressed) {
   m_pressed = pressed;
   if (!pressed && m_dragging) EndDrag();
 }
 
-void ScrollView::OnPointerDragStart() {
+void ScrollView::OnPointerDragStart(const PointerEvent&) { BeginDrag(); }
+
+void ScrollView::BeginDrag() {
   if (m_dragging) return;
   m_dragging = true;
   if (onDragStarted) onDragStarted();
 }
 
-void ScrollView::OnPointerDrag(Vector2 delta) {
-  if (!m_dragging) OnPointerDragStart();
+void ScrollView::OnPointerDrag(const PointerEvent& e) {
+  BeginDrag();
+  Vector2 delta = e.delta;
   Vector3 move;
   switch (movement) {
     case ScrollMovement::Horizontal: move = {delta.x, 0, 0}; break;
@@ -196,7 +213,7 @@ void ScrollView::OnPointerDrag(Vector2 delta) {
   MoveRelative(move);
 }
 
-void ScrollView::OnPointerDragEnd() {
+void ScrollView::OnPointerDragEnd(const PointerEvent&) {
   if (m_dragging) EndDrag();
 }
 
@@ -215,20 +232,20 @@ ScrollView* DragScrollView::Target() {
   return scrollView && scrollView->isActiveAndEnabled() ? scrollView : nullptr;
 }
 
-void DragScrollView::OnPointerPress(bool pressed) {
-  if (ScrollView* s = Target()) s->OnPointerPress(pressed);
+void DragScrollView::OnPointerPress(const PointerEvent& e, bool pressed) {
+  if (ScrollView* s = Target()) s->OnPointerPress(e, pressed);
 }
 
-void DragScrollView::OnPointerDragStart() {
-  if (ScrollView* s = Target()) s->OnPointerDragStart();
+void DragScrollView::OnPointerDragStart(const PointerEvent& e) {
+  if (ScrollView* s = Target()) s->OnPointerDragStart(e);
 }
 
-void DragScrollView::OnPointerDrag(Vector2 delta) {
-  if (ScrollView* s = Target()) s->OnPointerDrag(delta);
+void DragScrollView::OnPointerDrag(const PointerEvent& e) {
+  if (ScrollView* s = Target()) s->OnPointerDrag(e);
 }
 
-void DragScrollView::OnPointerDragEnd() {
-  if (ScrollView* s = Target()) s->OnPointerDragEnd();
+void DragScrollView::OnPointerDragEnd(const PointerEvent& e) {
+  if (ScrollView* s = Target()) s->OnPointerDragEnd(e);
 }
 
 // ---- UIRoot ----

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Atlas;
+class Panel;
 class Texture;
 
 // An axis-aligned box given by its centre and size.
@@ -41,6 +42,8 @@ class Widget : public Component {
   }
   // The alpha as drawn: its own times that of every panel above it.
   float finalAlpha() const;
+  // The nearest panel on its object or above it; null when there is none.
+  Panel* panel() const;
   // Where the pivot lies in the rectangle, (0, 0) bottom-left to (1, 1) top-right.
   Vector2 pivotOffset() const;
   // Bottom-left and top-right corners in the widget's local space.
@@ -51,19 +54,29 @@ class Widget : public Component {
   virtual void MakePixelPerfect() {}
 };
 
+// Automatic aligns by the pivot: left pivots left, right pivots right, others centred.
+enum class TextAlignment : uint8_t { Automatic, Left, Center, Right, Justified };
+
 class Label : public Widget {
  public:
   std::string text;
   int fontSize = 20;
+  TextAlignment alignment = TextAlignment::Automatic;
+
+  // The alignment with Automatic resolved.
+  TextAlignment effectiveAlignment() const;
 };
 
 enum class SpriteType : uint8_t { Simple, Sliced, Tiled, Filled, Advanced };
+// How a filled sprite shows its fill amount.
+enum class FillDirection : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Sprite : public Widget {
  public:
   const Atlas* atlas = nullptr;
   std::string spriteName;
   SpriteType type = SpriteType::Simple;
+  FillDirection fillDirection = FillDirection::Horizontal;
   bool invert = false;
 
   float fillAmount() const { return m_fill; }
@@ -95,17 +108,20 @@ class Button : public Component, public PointerHandler {
   bool isEnabled() const { return m_isEnabled && enabled(); }
   void SetIsEnabled(bool on) { m_isEnabled = on; }
   size_t clickCount() const { return m_clicks; }
+  // The pointer event being handled (the last one taken), for handlers that need its positions.
+  const PointerEvent& lastEvent() const { return m_event; }
 
-  void OnPointerPress(bool pressed) override;
-  void OnPointerClick() override;
-  void OnPointerDoubleClick() override;
-  void OnPointerDragStart() override;
-  void OnPointerDrag(Vector2 delta) override;
-  void OnPointerDragEnd() override;
+  void OnPointerPress(const PointerEvent& e, bool pressed) override;
+  void OnPointerClick(const PointerEvent& e) override;
+  void OnPointerDoubleClick(const PointerEvent& e) override;
+  void OnPointerDragStart(const PointerEvent& e) override;
+  void OnPointerDrag(const PointerEvent& e) override;
+  void OnPointerDragEnd(const PointerEvent& e) override;
 
  private:
   bool m_isEnabled = true;
   size_t m_clicks = 0;
+  PointerEvent m_event;
 };
 
 enum class Clipping : uint8_t { None, SoftClip, ConstrainButDontClip };
@@ -124,7 +140,7 @@ class Panel : public Component {
   Vector4 finalClipRegion() const {
     return {baseClipRegion.x + clipOffset.x, baseClipRegion.y + clipOffset.y, baseClipRegion.z, baseClipRegion.w};
   }
-  // A world point inside the clip region (always true without clipping).
+  // A world point inside the clip region (always true unless the panel clips).
   bool ClipContains(Vector3 world) const;
 };
 
@@ -151,12 +167,13 @@ class ScrollView : public Component, public PointerHandler {
   // Moves the content back inside the clip region when it was dragged past an edge.
   void RestrictWithinBounds();
 
-  void OnPointerPress(bool pressed) override;
-  void OnPointerDragStart() override;
-  void OnPointerDrag(Vector2 delta) override;
-  void OnPointerDragEnd() override;
+  void OnPointerPress(const PointerEvent& e, bool pressed) override;
+  void OnPointerDragStart(const PointerEvent& e) override;
+  void OnPointerDrag(const PointerEvent& e) override;
+  void OnPointerDragEnd(const PointerEvent& e) override;
 
  private:
+  void BeginDrag();
   void EndDrag();
   bool m_pressed = false;
   bool m_dragging = false;
@@ -168,10 +185,10 @@ class DragScrollView : public Component, public PointerHandler {
  public:
   ScrollView* scrollView = nullptr;
 
-  void OnPointerPress(bool pressed) override;
-  void OnPointerDragStart() override;
-  void OnPointerDrag(Vector2 delta) override;
-  void OnPointerDragEnd() override;
+  void OnPointerPress(const PointerEvent& e, bool pressed) override;
+  void OnPointerDragStart(const PointerEvent& e) override;
+  void OnPointerDrag(const PointerEvent& e) override;
+  void OnPointerDragEnd(const PointerEvent& e) override;
 
  private:
   ScrollView* Target();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio.h"
 #include "engine/engine.h"
 
@@ -62,6 +64,32 @@ TEST_F(AudioFixture, PauseAndOneShots) {
   EXPECT_FALSE(src->isPlaying());
   EXPECT_EQ(audio.PlayCount("shot"), 1u);
   EXPECT_EQ(audio.PlayCount("song"), 1u);
+}
+
+TEST_F(AudioFixture, BackendHearsVolumeChangesWhileTheSourceSounds) {
+  auto volumes = [&] {
+    std::vector<float> v;
+    for (const auto& ev : audio.events())
+      if (ev.kind == HeadlessAudio::Kind::Volume && ev.source == src) v.push_back(ev.volume);
+    return v;
+  };
+  src->SetVolume(0.5f);  // silent: the volume comes with the play
+  src->clip = song;
+  src->loop = true;
+  src->Play();
+  EXPECT_FLOAT_EQ(audio.events().back().volume, 0.5f);
+  // A fade lowers the volume every frame; each step reaches the backend, clamped at 0.
+  for (int i = 0; i < 3; ++i) src->SetVolume(src->volume() - 0.25f);
+  EXPECT_EQ(volumes(), (std::vector<float>{0.25f, 0}));
+  src->SetVolume(0);  // unchanged: nothing
+  src->Pause();
+  src->SetVolume(2);
+  EXPECT_EQ(volumes(), (std::vector<float>{0.25f, 0, 1}));
+  src->Stop();
+  src->SetVolume(0.75f);
+  src->PlayOneShot(shot);
+  src->SetVolume(0.5f);
+  EXPECT_EQ(volumes(), (std::vector<float>{0.25f, 0, 1, 0.5f}));
 }
 
 }  // namespace

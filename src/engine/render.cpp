@@ -1,0 +1,202 @@
+#include "engine/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/animation.h"
+#include "engine/engine.h"
+#include "engine/renderers.h"
+#include "engine/resources.h"
+
+namespace engine {
+
+ScreenRect ScreenRect::Intersect(const ScreenRect& o) const {
+  ScreenRect r{std::max(xMin, o.xMin), std::max(yMin, o.yMin), std::min(xMax, o.xMax), std::min(yMax, o.yMax)};
+  if (r.xMax < r.xMin) r.xMax = r.xMin;
+  if (r.yMax < r.yMin) r.yMax = r.yMin;
+  return r;
+}
+
+ScreenRect ScreenRect::Around(const Vector2* p, size_t n) {
+  if (n == 0) return {};
+  ScreenRect r{p[0].x, p[0].y, p[0].x, p[0].y};
+  for (size_t i = 1; i < n; ++i) {
+    r.xMin = std::min(r.xMin, p[i].x), r.yMin = std::min(r.yMin, p[i].y);
+    r.xMax = std::max(r.xMax, p[i].x), r.yMax = std::max(r.yMax, p[i].y);
+  }
+  return r;
+}
+
+namespace {
+
+// Projects the corners through the camera; false when a corner lies outside its near and far planes.
+bool Project(const Camera& cam, Vector3 origin, DrawItem& item) {
+  for (int i = 0; i < 4; ++i) {
+    Vector3 s = cam.WorldToScreenPoint(item.worldCorners[i]);
+    if (s.z < cam.nearClipPlane || s.z > cam.farClipPlane) return false;
+    item.screenCorners[i] = {s.x, s.y};
+  }
+  item.screenRect = ScreenRect::Around(item.screenCorners, 4);
+  item.viewDepth = cam.WorldToViewportPoint(origin).z;
+  return true;
+}
+
+bool Visible(const Camera& cam, const Component& c) {
+  return c.enabled() && c.gameObject().activeInHierarchy() && cam.DrawsLayer(c.gameObject().layer());
+}
+
+void DescribeRenderer(const Renderer& r, DrawItem& item) {
+  item.sortingOrder = r.sortingOrder;
+  if (auto* s = dynamic_cast<const SpriteRenderer*>(&r)) {
+    item.kind = DrawKind::Sprite;
+    item.color = s->color;
+    item.atlas = s->atlas ? std::string_view(s->atlas->path()) : std::string_view();
+    item.sprite = s->spriteName;
+    item.flipX = s->flipX, item.flipY = s->flipY;
+  } else if (auto* m = dynamic_cast<const MeshRenderer*>(&r)) {
+    item.kind = DrawKind::Mesh;
+    item.color = m->material() ? m->material()->color() : Color::white();
+    item.sprite = m->meshName.empty() ? std::string_view(r.gameObject().name()) : std::string_view(m->meshName);
+  } else if (auto* k = dynamic_cast<const SkeletonAnimation*>(&r)) {
+    item.kind = DrawKind::Skeleton;
+    item.color = k->drawnColor();
+    item.sprite = r.gameObject().name();
+  }
+}
+
+void DescribeWidget(const Widget& w, DrawItem& item) {
+  item.depth = w.depth;
+  item.color = w.color;
+  item.color.a = w.finalAlpha();
+  if (auto* s = dynamic_cast<const Sprite*>(&w)) {
+    item.kind = DrawKind::UISprite;
+    item.atlas = s->atlas ? std::string_view(s->atlas->path()) : std::string_view();
+    item.sprite = s->spriteName;
+    item.spriteType = s->type;
+    item.fillDirection = s->fillDirection;
+    item.fillAmount = s->fillAmount();
+    item.invert = s->invert;
+  } else if (auto* l = dynamic_cast<const Label*>(&w)) {
+    item.kind = DrawKind::UILabel;
+    item.text = l->text;
+    item.fontSize = l->fontSize;
+    item.alignment = l->effectiveAlignment();
+  } else if (auto* t = dynamic_cast<const UITexture*>(&w)) {
+    item.kind = DrawKind::UITexture;
+    item.texture = t->mainTexture;
+    item.texturePath = t->mainTexture ? std::string_view(t->mainTexture->path()) : std::string_view();
+  }
+}
+
+// The screen rectangle of a panel's clip region.
+ScreenRect ClipRectOf(const Camera& cam, const Panel& p) {
+  Vector4 r = p.finalClipRegion();
+  const Transform& t = p.transform();
+  Vector2 pts[4];
+  const float xs[2] = {r.x - r.z * 0.5f, r.x + r.z * 0.5f}, ys[2] = {r.y - r.w * 0.5f, r.y + r.w * 0.5f};
+  for (int i = 0; i < 4; ++i) {
+    Vector3 s = cam.WorldToScreenPoint(t.TransformPoint({xs[i / 2], ys[i % 2], 0}));
+    pts[i] = {s.x, s.y};
+  }
+  return ScreenRect::Around(pts, 4);
+}
+
+void ClipWidget(const Camera& cam, const Widget& w, DrawItem& item) {
+  for (const Transform* t = &w.transform(); t; t = t->parent())
+    for (Panel* p : t->gameObject().GetComponents<Panel>()) {
+      if (p->clipping != Clipping::SoftClip) continue;
+      ScreenRect r = ClipRectOf(cam, *p);
+      item.clipRect = item.clipped ? item.clipRect.Intersect(r) : r;
+      item.clipped = true;
+    }
+}
+
+struct WidgetKey {
+  int panelDepth, panelIndex, depth;
+  size_t index;
+  auto operator<=>(const WidgetKey&) const = default;
+};
+
+void CollectRenderers(const Engine& engine, const Camera& cam, std::vector<DrawItem>& out) {
+  size_t first = out.size();
+  for (Renderer* r : engine.FindObjectsOfType<Renderer>()) {
+    if (!Visible(cam, *r)) continue;
+    DrawItem item;
+    item.source = r;
+    item.camera = &cam;
+    item.layer = r->gameObject().layer();
+    r->WorldCorners(item.worldCorners);
+    if (!Project(cam, r->transform().position(), item)) continue;
+    DescribeRenderer(*r, item);
+    out.push_back(item);
+  }
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.viewDepth > b.viewDepth;
+  });
+}
+
+void CollectWidgets(const Engine& engine, const Camera& cam, std::vector<DrawItem>& out) {
+  std::unordered_map<const Panel*, int> panelIndex;
+  for (Panel* p : engine.FindObjectsOfType<Panel>()) panelIndex.emplace(p, static_cast<int>(panelIndex.size()));
+  std::vector<std::pair<WidgetKey, DrawItem>> found;
+  for (Widget* w : engine.FindObjectsOfType<Widget>()) {
+    if (!Visible(cam, *w)) continue;
+    DrawItem item;
+    item.source = w;
+    item.camera = &cam;
+    item.layer = w->gameObject().layer();
+    w->WorldCorners(item.worldCorners);
+    if (!Project(cam, w->transform().position(), item)) continue;
+    DescribeWidget(*w, item);
+    ClipWidget(cam, *w, item);
+    Panel* p = w->panel();
+    item.panelDepth = p ? p->depth : 0;
+    int pi = p && panelIndex.count(p) ? panelIndex[p] : -1;
+    found.push_back({WidgetKey{item.panelDepth, pi, item.depth, found.size()}, item});
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& f : found) out.push_back(f.second);
+}
+
+}  // namespace
+
+std::vector<Camera*> RenderWalk::CamerasInDrawOrder(const Engine& engine) {
+  std::vector<Camera*> cams = Camera::AllCameras(engine);
+  std::stable_partition(cams.begin(), cams.end(), [](const Camera* c) { return c->targetTexture != nullptr; });
+  return cams;
+}
+
+void RenderWalk::Collect(const Engine& engine, const Camera& camera, std::vector<DrawItem>& out) {
+  CollectRenderers(engine, camera, out);
+  CollectWidgets(engine, camera, out);
+}
+
+CameraView RenderWalk::ViewOf(const Camera& camera) {
+  CameraView v;
+  v.camera = &camera;
+  v.target = camera.targetTexture;
+  Vector3 lo = camera.ViewportToScreenPoint({0, 0, 0}), hi = camera.ViewportToScreenPoint({1, 1, 0});
+  v.viewport = {lo.x, lo.y, hi.x, hi.y};
+  v.clearFlags = camera.clearFlags;
+  v.background = camera.backgroundColor;
+  return v;
+}
+
+void RenderWalk::Render(Engine& engine, RenderBackend& backend) {
+  Screen& screen = engine.platform().screen;
+  backend.BeginFrame(screen.width(), screen.height());
+  std::vector<DrawItem> items;
+  for (Camera* cam : CamerasInDrawOrder(engine)) {
+    CameraView view = ViewOf(*cam);
+    backend.BeginCamera(view);
+    items.clear();
+    Collect(engine, *cam, items);
+    for (const DrawItem& item : items) backend.Draw(item);
+    backend.EndCamera(view);
+  }
+  backend.EndFrame();
+}
+
+}  // namespace engine
