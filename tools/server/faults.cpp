@@ -94,6 +94,13 @@ std::vector<Fault> FaultTable::List() const {
   return m_faults;
 }
 
+std::optional<Fault> FaultTable::Peek(const std::string& path) const {
+  std::lock_guard lock(m_mutex);
+  for (auto& f : m_faults)
+    if (f.path.empty() || f.path == path) return f;
+  return std::nullopt;
+}
+
 std::optional<Fault> FaultTable::Take(const std::string& path) {
   std::lock_guard lock(m_mutex);
   for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {

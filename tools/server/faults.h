@@ -35,6 +35,8 @@ class FaultTable {
   void Set(std::vector<Fault> faults);
   void Clear();
   std::vector<Fault> List() const;
+  // The first fault that matches the path, not counted as used.
+  std::optional<Fault> Peek(const std::string& path) const;
   // The first fault that matches the path, counted as used.
   std::optional<Fault> Take(const std::string& path);
 

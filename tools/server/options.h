@@ -1,6 +1,7 @@
 // Everything a server is started with.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,16 @@ struct RuleOptions {
   int rankListSize = 50;             // entries of "rank_my_info"
 };
 
+// How the server holds its connections, so that no client can hold it.
+struct ConnectionLimits {
+  int perClient = 64;          // connections held at once per client address; more are closed at once
+  int readTimeoutMs = 2000;    // silence while a request is being read
+  int requestTimeoutMs = 5000;  // from a request's first byte until it has been read whole
+  int keepAliveMs = 2000;      // an idle kept-alive connection is closed after this
+  int keepAliveMax = 100;      // requests per connection
+  size_t maxWorkers = 1024;    // connections served at once; later ones wait for a worker
+};
+
 struct Options {
   std::string dataDir;  // where "players.json" lives; required
   int port = 0;         // 0 picks a free one; the server listens on 127.0.0.1 only
@@ -32,6 +43,7 @@ struct Options {
   Json events = Json::array();  // the "EventInfoItem" list of "event/onGetEvent"
   RuleOptions rules;
   std::vector<Fault> faults;  // switched on from the start
+  ConnectionLimits connections;
   bool admin = false;         // serve "__admin/faults" (loopback only, like everything else)
   engine::Clock* clock = nullptr;  // not owned; the machine's clock when none
   uint32_t seed = 0;               // random draws (boxes, artifacts); 0 for a random seed

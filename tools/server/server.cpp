@@ -1,18 +1,12 @@
 #include "server/server.h"
 
-#include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
-#include <cerrno>
-#include <charconv>
 #include <chrono>
-#include <cstring>
 #include <utility>
 
 #include <httplib.h>
 
 #include "engine/log.h"
+#include "server/http_front.h"
 #include "server/limits.h"
 #include "server/rules.h"
 
@@ -21,44 +15,13 @@ namespace server {
 namespace {
 
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+constexpr const char* kErrorPageType = "text/html; charset=UTF-8";
 
 // What a PHP server prints when a script dies: the client finds "Fatal error</b>:" past its first
 // two characters and takes the reply for an error page.
 constexpr const char* kErrorPage =
     "<br />\n<b>Fatal error</b>:  Uncaught Exception: stand-in error page in /srv/game/index.php:1\n"
     "Stack trace:\n#0 {main}\n  thrown in <b>/srv/game/index.php</b> on line <b>1</b><br />\n";
-
-int PortOf(const sockaddr_storage& a) {
-  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
-  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
-  return -1;
-}
-
-// Whether the client of a connection is still there: the server's socket of the connection (found among
-// the process's open files by its two ports) has not seen the client's end of the stream. Unknown (no
-// /proc) counts as there.
-bool ClientConnected(int localPort, int remotePort) {
-  DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return true;
-  bool connected = false;
-  while (dirent* e = readdir(dir)) {
-    int fd = -1;
-    const char* end = e->d_name + std::strlen(e->d_name);
-    if (std::from_chars(e->d_name, end, fd).ptr != end || fd < 0) continue;
-    sockaddr_storage local{}, peer{};
-    socklen_t localLen = sizeof local, peerLen = sizeof peer;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 ||
-        getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0)
-      continue;
-    if (PortOf(local) != localPort || PortOf(peer) != remotePort) continue;
-    char c;
-    ssize_t n = recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT);
-    connected = n > 0 || (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
-    break;
-  }
-  closedir(dir);
-  return connected;
-}
 
 enum class BodyRead { Field, NoField, TooLarge, Broken };
 
@@ -135,6 +98,8 @@ int64_t GameServer::Now() const { return UnixSeconds(m_clock->UtcNow()); }
 
 std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
 
+int GameServer::connections() const { return m_http ? m_http->connections() : 0; }
+
 bool GameServer::running() const { return m_http && m_http->is_running(); }
 
 bool GameServer::Start(std::string* error) {
@@ -149,10 +114,8 @@ bool GameServer::Start(std::string* error) {
     std::string why;
     if (!m_store.Load(&why)) return fail(why);
   }
-  m_http = std::make_unique<httplib::Server>();
+  m_http = std::make_unique<HttpFront>(m_options.connections);
   m_http->set_tcp_nodelay(true);  // small replies go out at once instead of waiting on delayed acks
-  m_http->set_keep_alive_max_count(100);
-  m_http->set_read_timeout(5, 0);
   m_http->set_payload_max_length(limits::kMaxBodyBytes);
 
   if (m_options.admin) {
@@ -195,21 +158,7 @@ bool GameServer::Start(std::string* error) {
       res.set_content("incomplete request body", "text/plain");
       return;
     }
-    const std::string* field = read == BodyRead::Field ? &data : nullptr;
-    const int localPort = req.local_port, remotePort = req.remote_port;
-    Answer a = Handle(path, field, [localPort, remotePort] { return ClientConnected(localPort, remotePort); });
-    res.status = a.status;
-    if (a.delivery == Answer::Delivery::Drop) {
-      // The answer's length is announced, half of it is sent, then the connection is closed.
-      auto body = std::make_shared<std::string>(std::move(a.body));
-      res.set_content_provider(body->size(), a.contentType,
-                               [body](size_t offset, size_t, httplib::DataSink& sink) {
-                                 if (offset == 0) sink.write(body->data(), body->size() / 2);
-                                 return false;
-                               });
-      return;
-    }
-    res.set_content(a.body, a.contentType);
+    Serve(path, read == BodyRead::Field ? &data : nullptr, res);
   });
 
   m_port = m_options.port == 0 ? m_http->bind_to_any_port("127.0.0.1")
@@ -219,6 +168,7 @@ bool GameServer::Start(std::string* error) {
     m_port = 0;
     return fail("cannot listen on 127.0.0.1:" + std::to_string(m_options.port));
   }
+  m_http->WidenBacklog();
   {
     std::lock_guard lock(m_stopMutex);
     m_stopping = false;
@@ -236,7 +186,7 @@ void GameServer::Stop() {
     m_stopping = true;
   }
   m_stopCv.notify_all();
-  if (m_http) m_http->stop();
+  if (m_http) m_http->Shutdown();
   if (m_thread.joinable()) m_thread.join();
   m_http.reset();
 }
@@ -257,6 +207,39 @@ bool GameServer::Wait(int ms, const std::function<bool()>& clientWaiting) {
       if (!there) return false;
     }
   }
+}
+
+void GameServer::Serve(const std::string& path, const std::string* field, httplib::Response& res) {
+  // A delayed answer is held in the response's body provider, which can tell whether the client is still
+  // there; its headers go out at once.
+  std::optional<Fault> pending = FindRule(path) ? m_faults.Peek(path) : std::nullopt;
+  if (pending && pending->delayMs > 0) {
+    auto data = field ? std::make_shared<std::string>(*field) : nullptr;
+    const char* type = pending->kind == Fault::Kind::ErrorPage ? kErrorPageType : kJsonType;
+    res.set_chunked_content_provider(type, [this, path, data](size_t, httplib::DataSink& sink) {
+      Answer a = Handle(path, data.get(), [&sink] { return sink.is_writable(); });
+      if (a.delivery == Answer::Delivery::Drop) {
+        if (!a.body.empty()) sink.write(a.body.data(), a.body.size() / 2);
+        return false;
+      }
+      sink.write(a.body.data(), a.body.size());
+      sink.done();
+      return true;
+    });
+    return;
+  }
+  Answer a = Handle(path, field);
+  res.status = a.status;
+  if (a.delivery == Answer::Delivery::Drop) {
+    // The answer's length is announced, half of it is sent, then the connection is closed.
+    auto body = std::make_shared<std::string>(std::move(a.body));
+    res.set_content_provider(body->size(), a.contentType, [body](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset == 0) sink.write(body->data(), body->size() / 2);
+      return false;
+    });
+    return;
+  }
+  res.set_content(a.body, a.contentType);
 }
 
 Json GameServer::Document() const {
@@ -314,7 +297,7 @@ GameServer::Answer GameServer::Respond(const std::string& path, const std::strin
       return a;
     }
     case Fault::Kind::ErrorPage:
-      a.contentType = "text/html; charset=UTF-8";
+      a.contentType = kErrorPageType;
       a.body = kErrorPage;
       return a;
     case Fault::Kind::Hang:

@@ -17,10 +17,13 @@
 #include "server/store.h"
 
 namespace httplib {
-class Server;
+class Request;
+class Response;
 }
 
 namespace server {
+
+class HttpFront;
 
 class GameServer {
  public:
@@ -59,6 +62,8 @@ class GameServer {
   // that gave up ends the wait, and a delayed request is then not applied.
   Answer Handle(const std::string& path, const std::string* data,
                 const std::function<bool()>& clientWaiting = nullptr);
+  // Connections held now.
+  int connections() const;
   // How many requests have been handled to the end (answered, or dropped by a fault), for tests.
   uint64_t handled() const { return m_handled.load(); }
 
@@ -77,7 +82,9 @@ class GameServer {
   mutable std::mutex m_mutex;  // the store and the random source
   std::mt19937 m_rng;
 
-  std::unique_ptr<httplib::Server> m_http;
+  void Serve(const std::string& path, const std::string* field, httplib::Response& res);
+
+  std::unique_ptr<HttpFront> m_http;
   std::thread m_thread;
   int m_port = 0;
   std::mutex m_stopMutex;
