@@ -81,6 +81,10 @@ void DescribeWidget(const Widget& w, DrawItem& item) {
     item.kind = DrawKind::UILabel;
     item.text = l->text;
     item.fontSize = l->fontSize;
+    // Screen pixels per UI unit along the label's height.
+    float h = static_cast<float>(l->height);
+    float px = Vector2::Distance(item.screenCorners[0], item.screenCorners[1]);
+    item.fontPixelSize = h > 0 ? static_cast<float>(l->fontSize) * px / h : 0;
     item.alignment = l->effectiveAlignment();
   } else if (auto* t = dynamic_cast<const UITexture*>(&w)) {
     item.kind = DrawKind::UITexture;

@@ -80,7 +80,8 @@ struct DrawItem {
   std::string_view texturePath;
   // Labels; the alignment is resolved from the pivot when it is automatic.
   std::string_view text;
-  int fontSize = 0;
+  int fontSize = 0;         // in the label's UI units
+  float fontPixelSize = 0;  // the same on the screen
   TextAlignment alignment = TextAlignment::Center;
 };
 
