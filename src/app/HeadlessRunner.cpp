@@ -23,13 +23,16 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, RunOptions options, std::
   if (m_options.maxSeconds <= 0 && !m_options.exitAt.empty()) m_options.maxSeconds = 600;
   m_sceneLoads = m_engine.sceneLoadCount();
   m_startTime = m_engine.time().unscaledTime();
-  WebNetworkLib::s_onRequestEnded = [this](std::string_view path, int32_t result) {
-    Print("request " + std::string(path) + " -> " + std::to_string(result));
-  };
+  if (WebNetworkLib* lib = WebNetworkLib::Instance())
+    lib->SetOnRequestEnded([this](std::string_view path, int32_t result) {
+      Print("request " + std::string(path) + " -> " + std::to_string(result));
+    });
   if (m_sceneLoads > 0) Print("scene " + m_engine.activeSceneName());
 }
 
-HeadlessRunner::~HeadlessRunner() { WebNetworkLib::s_onRequestEnded = nullptr; }
+HeadlessRunner::~HeadlessRunner() {
+  if (WebNetworkLib::IsInited()) WebNetworkLib::Instance()->SetOnRequestEnded(nullptr);
+}
 
 void HeadlessRunner::Print(std::string line) {
   double t = m_engine.time().unscaledTime();

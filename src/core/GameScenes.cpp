@@ -22,15 +22,20 @@ namespace {
 // The popups the built scenes open.
 constexpr std::array kStartUpPopUps = {UI_LOADING, UI_SCREENBLOCK, UI_MESSAGEBOX, UI_LINE_MESSAGE, UI_BUY_ASK};
 
-void WireHubHooks() {
-  WebNetworkHooks& h = WebNetwork::Hooks();
+// The request hub's callbacks into the lifecycle object and the player state, handed to the hub.
+bool WireHub() {
+  WebNetwork* hub = WebNetwork::Instance();
+  if (!hub) return false;
+  WebNetworkHooks h;
   h.OnGotoTitle = [] {
     if (OrbaltGameSystem* s = OrbaltGameSystem::Instance()) s->OnGotoTitle(nullptr);
   };
   h.OnExit = [] {
     if (OrbaltGameSystem* s = OrbaltGameSystem::Instance()) s->OnExit(nullptr);
   };
-  WireHubToPlayer();
+  WireHubToPlayer(h);
+  hub->SetHooks(std::move(h));
+  return true;
 }
 
 // The UI root of a scene: root scaling, the UI camera and the scene's popup manager.
@@ -60,8 +65,7 @@ engine::Label* MakeLabel(engine::Engine& e, engine::GameObject* parent, const ch
 
 }  // namespace
 
-void WireHubToPlayer() {
-  WebNetworkHooks& h = WebNetwork::Hooks();
+void WireHubToPlayer(WebNetworkHooks& h) {
   h.GetNickName = [] { return PlayerGameInfo::Instance()->GetNickName(); };
   h.GetUniqueID = [] { return PlayerGameInfo::Instance()->GetUniqueID(); };
   h.GetQuestInfos = [] { return &PlayerGameInfo::Instance()->GetQuestInfos(); };
@@ -82,7 +86,10 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
     if (error) *error = why;
     return false;
   }
-  WireHubHooks();
+  if (!WireHub()) {
+    if (error) *error = "the request hub could not be made";
+    return false;
+  }
   e.RegisterScene(kIntroScene, [&e](engine::Scene&) { BuildIntroScene(e); });
   e.RegisterScene(kTitleScene, [&e](engine::Scene&) { BuildTitleScene(e); });
   e.RegisterScene(kGameScene, [&e](engine::Scene&) { BuildGameScene(e); });

@@ -1,5 +1,5 @@
 // The game's scenes, built in code, and the start-up wiring of the layers: the design-data folder, the
-// popup templates, the request hub's hooks into the player state and the lifecycle object.
+// popup templates, and the request hub with its callbacks into the player state and the lifecycle object.
 //
 //   InstallGame(engine, {.designDataFolder = dir});   // once per engine, before the first scene
 //   engine.LoadSceneImmediate(kIntroScene);
@@ -10,6 +10,7 @@
 namespace engine {
 class Engine;
 }
+struct WebNetworkHooks;
 
 inline constexpr const char* kIntroScene = "Intro";
 inline constexpr const char* kTitleScene = "Title";
@@ -22,8 +23,9 @@ struct GameInstallOptions {
 // False (with the reason) when the game cannot start, such as a popup template that is missing.
 bool InstallGame(engine::Engine& engine, const GameInstallOptions& options, std::string* error = nullptr);
 
-// The request hub's reads of the player state (part of InstallGame).
-void WireHubToPlayer();
+// The request hub's reads of the player state, filled into its callback table (InstallGame hands the
+// whole table to the hub).
+void WireHubToPlayer(WebNetworkHooks& hooks);
 
 // Scene builders (registered by InstallGame).
 void BuildIntroScene(engine::Engine& engine);

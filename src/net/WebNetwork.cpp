@@ -1,6 +1,7 @@
 #include "net/WebNetwork.h"
 
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 #include "core/TextFormat.h"
@@ -33,10 +34,6 @@ struct BusyMark {
   }
 };
 
-const std::vector<CQueestinfoPtr>* LiveQuestList() {
-  const auto& hook = WebNetwork::Hooks().GetQuestInfos;
-  return hook ? hook() : nullptr;
-}
 
 std::string HookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
 
@@ -116,6 +113,17 @@ void WebNetwork::ServerCheckInfo::JsonDecode() {
   GetJsonObjectValue("end_check", dateEnd);
 }
 
+WebNetworkHooks& WebNetwork::Hooks() {
+  WebNetwork* hub = Instance();
+  if (!hub) throw std::logic_error("WebNetwork::Hooks() without a running hub");
+  return hub->m_hooks;
+}
+
+const WebNetworkHooks& WebNetwork::RunningHooks() {
+  static const WebNetworkHooks kNone;
+  return IsInited() ? Instance()->m_hooks : kNone;
+}
+
 bool WebNetwork::IsDoingNetworkDataPacket(NetworkDataPacketType kind) const {
   auto it = m_dicDoingNetwrokDataPacket.find(kind);
   return it != m_dicDoingNetwrokDataPacket.end() && it->second;
@@ -132,7 +140,7 @@ std::string WebNetwork::GetNetworkErrorText(int32_t type, const std::string& str
     text = OrbaltDataManager::ToLocalize(prefix + "WNRS_AUTH_TOKEN_KEY_ERROR");
   } else if (type == WNRS_ACCOUNT_BLOCK) {
     text = TextFormat::Format(OrbaltDataManager::ToLocalize(prefix + "WNRS_ACCOUNT_BLOCK"),
-                              HookText(Hooks().GetNickName), HookText(Hooks().GetUniqueID));
+                              HookText(RunningHooks().GetNickName), HookText(RunningHooks().GetUniqueID));
   } else if (type == WNRS_NETWORK_ERROR) {
     text = OrbaltDataManager::ToLocalize(prefix + "Error") + "(" + strError + ")";
   } else {
@@ -152,10 +160,10 @@ UIMessageBox* WebNetwork::OnNetworkErrorMessage(int32_t type, MessageBoxListener
   const std::string text = GetNetworkErrorText(type, strError);
   if (type == WNRS_AUTH_TOKEN_KEY_ERROR || type == WNRS_AUTH_TOKEN_KEY_TIMEOVER) {
     okListener = nullptr;
-    if (Hooks().OnGotoTitle) okListener = [](UIMessageBox*) { Hooks().OnGotoTitle(); };
+    if (auto go = RunningHooks().OnGotoTitle) okListener = [go](UIMessageBox*) { go(); };
   } else if (type == WNRS_ACCOUNT_BLOCK) {
     okListener = nullptr;
-    if (Hooks().OnExit) okListener = [](UIMessageBox*) { Hooks().OnExit(); };
+    if (auto exit = RunningHooks().OnExit) okListener = [exit](UIMessageBox*) { exit(); };
   }
   const std::string title = OrbaltDataManager::ToLocalize("$strKey_UI_Information");
   UIMessageBox* box = cancleListener
@@ -181,7 +189,7 @@ void WebNetwork::ShowServerCheck(const std::string& data) {
                          TremicFunction::FormatDateTime2(local(info.dateStart)),
                          TremicFunction::FormatDateTime2(local(info.dateEnd)));
   MessageBoxListener ok;
-  if (Hooks().OnExit) ok = [](UIMessageBox*) { Hooks().OnExit(); };
+  if (auto exit = RunningHooks().OnExit) ok = [exit](UIMessageBox*) { exit(); };
   if (!PopUpManager::OnMessageBox(info.strTitle, info.strDescription + "\n\n" + times, MsgT_Info, std::move(ok)))
     engine::LogWarning("[WebNetwork] the server is under maintenance and no message box could be shown");
 }
@@ -200,12 +208,13 @@ engine::Routine WebNetwork::Run(const Request& request, std::unique_ptr<NetworkD
                                 DoneEvent doneEvent) {
   BusyMark mark(this, body->GetNetworkDataType());
   // The lists the record points into stay alive until it has been written.
-  const std::shared_ptr<const GameData> record = Hooks().HoldPlayerRecord ? Hooks().HoldPlayerRecord() : nullptr;
+  const std::shared_ptr<const GameData> record = m_hooks.HoldPlayerRecord ? m_hooks.HoldPlayerRecord() : nullptr;
   WebNetworkLib* lib = WebNetworkLib::Instance();
   if (!lib) co_return;  // the application is quitting
   while (lib->IsSending()) co_await engine::NextFrame();
   // The quest list goes out as the player state holds it now.
-  if (auto* quests = dynamic_cast<packetQuestInfo*>(body.get())) quests->m_listQuestInfo = LiveQuestList();
+  if (auto* quests = dynamic_cast<packetQuestInfo*>(body.get()))
+    quests->m_listQuestInfo = m_hooks.GetQuestInfos ? m_hooks.GetQuestInfos() : nullptr;
   WebNetworkLib::SuccessResultEvent onResult = OnResult(request, std::move(onData));
   WebNetworkLib::FailResultEvent onFail;
   if (request.boxOnTransport) onFail = &TransportFailure;
@@ -310,7 +319,7 @@ engine::Routine WebNetwork::WaitErrorBoxClosed() {
 
 engine::Routine WebNetwork::sendGetEventInfo() {
   auto onData = [this](const std::string& data) {
-    if (Hooks().SetEventInfo) Hooks().SetEventInfo(data);
+    if (m_hooks.SetEventInfo) m_hooks.SetEventInfo(data);
   };
   return Run(kGetEventInfo, Body<packetGetEventInfo>(), std::move(onData), nullptr);
 }
@@ -444,7 +453,7 @@ bool WebNetwork::OnSendUpdateVideoRewardItemInfo(std::string strToken, StageEven
 void WebNetwork::UpdateInfoForStage() {
   static const std::vector<CSlotInfoPtr> kNoSlots;
   static const std::vector<CSkillInfoPtr> kNoSkills;
-  const WebNetworkHooks& h = Hooks();
+  const WebNetworkHooks& h = m_hooks;
   const std::vector<CSlotInfoPtr>* slots = h.GetSlotInfoList ? h.GetSlotInfoList() : nullptr;
   const std::vector<CSkillInfoPtr>* skills = h.GetSkillInfos ? h.GetSkillInfos() : nullptr;
   OnSendUpdateInfoForStage(HookText(h.GetAccessToken), h.GetGoldCount ? h.GetGoldCount() : 0,

@@ -21,7 +21,8 @@
 // whose kind is its busy mark, the reply record its data is read into, and which failures show the box);
 // one routine (Run) sends every one of them.
 //
-// The layers above are reached through WebNetwork::Hooks(), set once by the game at start-up.
+// The layers above are reached through the hub's own callback table, which the game's wiring hands in
+// (SetHooks) when it installs the game.
 #pragma once
 
 #include <cstdint>
@@ -100,7 +101,10 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
     void JsonDecode() override;
   };
 
-  static WebNetworkHooks& Hooks() { return s_hooks; }
+  // The callbacks into the layers above; the wiring hands in the whole table.
+  void SetHooks(WebNetworkHooks hooks) { m_hooks = std::move(hooks); }
+  // The running hub's table, for changing single entries (the hub is created when there is none).
+  static WebNetworkHooks& Hooks();
 
   // ---- busy marks ----
   void SetDoingNetworkDataPacket(NetworkDataPacketType kind, bool bDoing) { m_dicDoingNetwrokDataPacket[kind] = bDoing; }
@@ -133,7 +137,7 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   static constexpr float kRetryWithoutBoxSeconds = 3.0f;
 
   // ---- events, shop and ranking ----
-  // Result 1 hands the data to Hooks().SetEventInfo; other results show nothing.
+  // Result 1 hands the data to the SetEventInfo callback; other results show nothing.
   engine::Routine sendGetEventInfo();
   engine::Routine sendGetShopInfo(DataEvent successEvent, DoneEvent doneEvent);
   // The row is copied at the call: its copy comes back to the result callback, whatever happens to the
@@ -160,7 +164,7 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
 
   // ---- stage progress ----
   // Lists are held by reference and written when sent; the player record's own lists stay alive until
-  // then (Hooks().HoldPlayerRecord), other lists must outlive the request. The stage replies decode into m_recvStageClear, reset first; a reply whose data cannot
+  // then (the HoldPlayerRecord callback), other lists must outlive the request. The stage replies decode into m_recvStageClear, reset first; a reply whose data cannot
   // be read fails with the box for WNRS_SERVER_ERROR and does not reach the result callback.
   bool OnSendStageCleaer(std::string strToken, int32_t nStageClearNumber, double dGold, stItemInfo rewardGoldInfo,
                          int32_t nPlayerLevel, const std::vector<CSlotInfoPtr>& listSlotInfo,
@@ -171,7 +175,7 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   bool OnSendVideoRewardItemInfo(std::string strToken, double dGold, StageEvent resultEvent, DoneEvent doneEvent);
   bool OnSendUpdateVideoRewardItemInfo(std::string strToken, StageEvent resultEvent, DoneEvent doneEvent);
   bool OnSendTimeWarp(std::string strToken, int32_t nStageLevel, DataEvent resultEvent, DoneEvent doneEvent);
-  // "stage/updateInfo" with the token, gold, level, slots and skills of the player state (through Hooks());
+  // "stage/updateInfo" with the token, gold, level, slots and skills of the player state (through the hooks);
   // a refusal is not reported. A failed reply shows the error box; a transport failure shows nothing.
   void UpdateInfoForStage();
 
@@ -188,7 +192,7 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   bool OnSendTutorial(std::string strToken, const std::vector<CTutorialInfoPtr>& listTutorial);
 
   // ---- quests and enchantment ----
-  // The quest list of Hooks().GetQuestInfos; no callbacks.
+  // The quest list of the GetQuestInfos callback; no callbacks.
   bool OnSendUpdateQuestInfo(std::string strToken);
   // Quest is QuestInfo: the chain row's and the current quest row's indexes are read at the call; the same
   // object comes back to the result callback.
@@ -246,5 +250,8 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   bool DecodeReplyRecord(const Request& request, const std::string& data);
   static void ShowServerCheck(const std::string& data);
 
-  static inline WebNetworkHooks s_hooks;
+  // The running hub's table, or an empty one while there is no hub (the error boxes are static).
+  static const WebNetworkHooks& RunningHooks();
+
+  WebNetworkHooks m_hooks;
 };

@@ -123,11 +123,11 @@ engine::Routine WebNetworkLib::Run(engine::HttpRequest request, SuccessResultEve
 }
 
 void WebNetworkLib::NotifyEnded(const engine::HttpOperation& request, int32_t result) {
-  if (!s_onRequestEnded) return;
+  if (!m_onRequestEnded) return;
   std::string_view url = request.request().url;
   std::string_view path = url.substr(0, url.find('?'));
   if (path.substr(0, m_strAddress.size()) == m_strAddress) path.remove_prefix(m_strAddress.size());
-  s_onRequestEnded(path, result);
+  m_onRequestEnded(path, result);
 }
 
 void WebNetworkLib::OnReceiveResult(const engine::HttpOperation& request, const SuccessResultEvent& successResultEvent,

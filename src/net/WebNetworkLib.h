@@ -70,8 +70,9 @@ class WebNetworkLib : public KilnSingleton<WebNetworkLib> {
   void SetAddress(std::string address);
 
   // Told of every request's end: its path and result code (-1 for a transport failure). For progress
-  // output of headless runs; never given bodies or the token.
-  static inline std::function<void(std::string_view path, int32_t result)> s_onRequestEnded;
+  // output of headless runs; never given bodies or the token. Empty: nobody is told.
+  using RequestEndedEvent = std::function<void(std::string_view path, int32_t result)>;
+  void SetOnRequestEnded(RequestEndedEvent onRequestEnded) { m_onRequestEnded = std::move(onRequestEnded); }
 
   std::string m_strAddress;
   PacketResultData m_PacketResult;
@@ -85,4 +86,5 @@ class WebNetworkLib : public KilnSingleton<WebNetworkLib> {
   void NotifyEnded(const engine::HttpOperation& request, int32_t result);
 
   std::string m_strURL;  // where the request address is put together
+  RequestEndedEvent m_onRequestEnded;
 };

@@ -94,21 +94,20 @@ struct PathsE2E : nettest::HubFixture {
   void SetUp() override {
     HubFixture::SetUp();
     settings.Set("server_url", srv.BaseUrl());
-    WebNetworkLib::s_onRequestEnded = [this](std::string_view path, int32_t result) {
+    WebNetworkLib::Instance()->SetOnRequestEnded([this](std::string_view path, int32_t result) {
       if (result == WNRS_SUCCESS) replies[std::string(path)] = WebNetworkLib::Instance()->m_PacketResult.strData;
-    };
+    });
     OrbaltDataManager::m_dicShop.Clear();
     player = PlayerGameInfo::Instance();
     player->SetLinks(&links);
     // As the game wires the hub into the player state.
-    WireHubToPlayer();
+    WireHubToPlayer(WebNetwork::Hooks());
     ASSERT_TRUE(GlobalFunction::InitGlobalInfo());
     player->SetNickName("Pilot");
     player->SetUniqueID(kUid);
     Login();
   }
   void TearDown() override {
-    WebNetworkLib::s_onRequestEnded = nullptr;
     if (player) player->SetLinks(nullptr);
     OrbaltDataManager::m_dicShop.Clear();
     HubFixture::TearDown();

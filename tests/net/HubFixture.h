@@ -42,18 +42,14 @@ struct HubFixture : EngineFixture {
     q->m_nCurQuestIndex = 5;
     q->m_dCurConditionCount = 3;
     quests.push_back(q);
-    WebNetworkHooks& h = WebNetwork::Hooks();
-    h = {};
+    hub = WebNetwork::Instance();
+    WebNetworkHooks h;
     h.OnGotoTitle = [this] { j.push_back("title"); };
     h.OnExit = [this] { j.push_back("exit"); };
     h.GetNickName = [] { return std::string("Pilot"); };
     h.GetUniqueID = [] { return std::string("uid-1"); };
     h.GetQuestInfos = [this] { return &quests; };
-    hub = WebNetwork::Instance();
-  }
-  void TearDown() override {
-    WebNetwork::Hooks() = {};
-    EngineFixture::TearDown();
+    hub->SetHooks(std::move(h));
   }
 
   // The open message box, or null.

@@ -29,7 +29,7 @@ struct LifetimeTest : HubFixture {
     HubFixture::SetUp();
     player = PlayerGameInfo::Instance();
     player->SetLinks(&links);
-    WireHubToPlayer();  // as the game wires it
+    WireHubToPlayer(WebNetwork::Hooks());  // as the game wires it
   }
   void TearDown() override {
     player->SetLinks(nullptr);
