@@ -10,6 +10,7 @@
 #include <random>
 
 #include "app/HeadlessRunner.h"
+#include "battle/BattleTemplates.h"
 #include "core/GameScenes.h"
 #include "engine/engine.h"
 
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
   const std::string assets = Or(settings->Get("assets_dir"), ORBALT_ASSETS_DIR);
   if (!e.platform().resources.LoadManifestFile(assets + "/manifest.json", &why)) {
     std::fprintf(stderr, "orbalt: asset manifest: %s\n", why.c_str());
+    return 2;
+  }
+  if (!BattleTemplates::RegisterFile(e.platform().resources, assets + "/models.json", &why)) {
+    std::fprintf(stderr, "orbalt: battle models: %s\n", why.c_str());
     return 2;
   }
   if (!InstallGame(e, {.designDataFolder = Or(settings->Get("design_dir"), ORBALT_DATA_DIR)}, &why)) {
