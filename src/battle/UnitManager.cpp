@@ -72,9 +72,12 @@ void UnitManager::OnStageDone() {
 
 Player* UnitManager::OnCreatePlayer(const rtDataPlayer* dataPlayer, int nLevel) {
   if (Player* present = m_Player.get()) return present;
-  engine::GameObject* obj = TremicFunction::CreateObject(m_tranUnit.get());
+  // Made as an active root so that its creation step runs now, then placed under the container (which
+  // may be hidden).
+  engine::GameObject* obj = TremicFunction::CreateObject(nullptr);
   obj->SetName("Player");
   Player* player = obj->AddComponent<Player>();
+  TremicFunction::AttachParent(m_tranUnit.get(), &obj->transform());
   player->SetEvent(MonstersEvent(), DeadEvent());
   player->SetData(dataPlayer);
   player->SetLevel(nLevel);

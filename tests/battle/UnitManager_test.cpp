@@ -38,6 +38,16 @@ TEST_F(ManagerTest, PlayerIsCreatedOnceAndListedAsTheOnlyAlly) {
   EXPECT_DOUBLE_EQ(p->GetCurHP(), p->GetMaxHP());
 }
 
+TEST_F(ManagerTest, APlayerMadeUnderAHiddenContainerIsSetUpAllTheSame) {
+  container->SetActive(false);
+  Player* p = MakePlayer(3);
+  EXPECT_EQ(p->transform().parent(), &container->transform());
+  EXPECT_GT(p->GetCUID(), 100);
+  EXPECT_EQ(p->GetUnitInfo()->GetLevel(), 3);
+  EXPECT_GT(p->GetMaxHP(), 1000.0);
+  EXPECT_NE(p->GetMoveManager(), nullptr);
+}
+
 TEST_F(ManagerTest, EachKindEntersItsRoleLists) {
   Player* p = MakePlayer();
   Monster* m = Spawn(101);
