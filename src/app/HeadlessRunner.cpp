@@ -62,8 +62,15 @@ int HeadlessRunner::Run() {
 }
 
 bool HeadlessRunner::Step() {
+  if (!Frame(m_options.fixedDt)) return false;
+  // Simulated time runs far ahead of a real server: give a request in flight a moment of real time.
+  if (m_engine.platform().http.activeCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  return true;
+}
+
+bool HeadlessRunner::Frame(float dt) {
   if (m_done) return false;
-  m_engine.Step(m_options.fixedDt);
+  m_engine.Step(dt);
   Observe();
   if (m_done) return false;
   if (m_engine.platform().app.quitRequested()) {
@@ -78,8 +85,6 @@ bool HeadlessRunner::Step() {
     return false;
   }
   if (m_options.autoPlay) AutoTap();
-  // Simulated time runs far ahead of a real server: give a request in flight a moment of real time.
-  if (m_engine.platform().http.activeCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
   return true;
 }
 

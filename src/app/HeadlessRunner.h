@@ -35,6 +35,9 @@ class HeadlessRunner {
   int Run();
   // One frame and its observations; true while the run goes on.
   bool Step();
+  // One frame of the given time and its observations, without waiting on the server (a windowed run on
+  // the real clock); true while the run goes on.
+  bool Frame(float dt);
 
   int exitCode() const { return m_exitCode; }
   const std::string& reason() const { return m_reason; }

@@ -1,6 +1,6 @@
-// The game executable, headless: the platform services of this machine (data folder, preferences, HTTP,
-// games-service and ads stand-ins) on a simulated clock that a fixed frame time moves, so timed waits cost
-// no real time.
+// The game executable: the platform services of this machine (data folder, preferences, HTTP, games-service
+// and ads stand-ins). Headless by default, on a simulated clock that a fixed frame time moves, so timed
+// waits cost no real time; with --window in an SDL2 window on the real clock.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -10,6 +10,9 @@
 #include <random>
 
 #include "app/HeadlessRunner.h"
+#ifdef ORBALT_HAS_WINDOW
+#include "app/WindowRunner.h"
+#endif
 #include "battle/BattleTemplates.h"
 #include "core/GameScenes.h"
 #include "engine/engine.h"
@@ -21,12 +24,13 @@ std::string Or(const std::string& value, const char* fallback) { return value.em
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Orbalt: the game, headless"};
+  CLI::App cli{"Orbalt: the game"};
   std::string server, dataDir, settingsFile;
   std::optional<uint32_t> seed;
   std::vector<std::string> sets;
   RunOptions run;
-  bool verbose = false;
+  bool verbose = false, windowed = false;
+  std::string screenshot;
   cli.add_option("--server", server, "game server base address (setting server_url)");
   cli.add_option("--data-dir", dataDir, "data folder (default $XDG_DATA_HOME/orbalt)");
   cli.add_option("--settings", settingsFile, "settings file, a flat JSON object (default DATA/settings.json)");
@@ -36,7 +40,14 @@ int main(int argc, char** argv) {
   cli.add_option("--exit-at", run.exitAt, "exit 0 once reached: title-ready (start panel open) or game")
       ->check(CLI::IsMember({"title-ready", "game"}));
   cli.add_option("--max-seconds", run.maxSeconds, "give up after this much game time (exit non-zero with a target)");
-  cli.add_option("--fixed-dt", run.fixedDt, "frame time in seconds")->check(CLI::Range(0.001f, 1.0f));
+  auto* fixedDt = cli.add_option("--fixed-dt", run.fixedDt, "frame time in seconds (headless)")
+                     ->check(CLI::Range(0.001f, 1.0f));
+#ifdef ORBALT_HAS_WINDOW
+  auto* window = cli.add_flag("--window", windowed, "play in a window, on the real clock")->excludes(fixedDt);
+  cli.add_option("--screenshot", screenshot, "write the window's last frame to this PNG file")->needs(window);
+#else
+  (void)fixedDt;
+#endif
   cli.add_flag("-v,--verbose", verbose, "log at info level");
   CLI11_PARSE(cli, argc, argv);
 
@@ -65,16 +76,40 @@ int main(int argc, char** argv) {
   settings->Set("data_dir", data);
 
   engine::StderrLog log(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-  engine::SimulatedClock clock(std::chrono::system_clock::now(), engine::SystemClock().LocalOffsetSeconds());
+  engine::SimulatedClock simulated(std::chrono::system_clock::now(), engine::SystemClock().LocalOffsetSeconds());
+  engine::SystemClock real;
+  engine::Clock& clock = windowed ? static_cast<engine::Clock&>(real) : simulated;
+  const std::string assets = Or(settings->Get("assets_dir"), ORBALT_ASSETS_DIR);
+  engine::PlatformOptions platform;
+#ifdef ORBALT_HAS_WINDOW
+  std::unique_ptr<engine::SdlWindow> win;
+  if (windowed) {
+    win = engine::SdlWindow::Open({.latinFont = settings->Get("font_latin"),
+                                   .koreanFont = settings->Get("font_korean"),
+                                   .assetsDir = assets},
+                                  &log, &why);
+    if (!win) {
+      std::fprintf(stderr, "orbalt: cannot open a window: %s\n", why.c_str());
+      return 2;
+    }
+    platform.screen = win.get();
+    platform.input = &win->input();
+  }
+#endif
   engine::DefaultRandom random(seed ? *seed : std::random_device{}());
   engine::JsonPrefs prefs(data + "/prefs.json", &log);
   engine::DiskFiles files(data);
   engine::HeadlessApplication app(*settings, data, &log);
   app.SetAndroid(true);  // this build stands in for the phone: Escape is its back key
-  engine::Engine e{engine::PlatformOptions{.log = &log, .clock = &clock, .random = &random, .prefs = &prefs,
-                                           .files = &files, .app = &app, .settings = settings.get()}};
+  platform.log = &log;
+  platform.clock = &clock;
+  platform.random = &random;
+  platform.prefs = &prefs;
+  platform.files = &files;
+  platform.app = &app;
+  platform.settings = settings.get();
+  engine::Engine e{platform};
 
-  const std::string assets = Or(settings->Get("assets_dir"), ORBALT_ASSETS_DIR);
   if (!e.platform().resources.LoadManifestFile(assets + "/manifest.json", &why)) {
     std::fprintf(stderr, "orbalt: asset manifest: %s\n", why.c_str());
     return 2;
@@ -89,8 +124,17 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "orbalt: server %s, data %s\n", settings->Get("server_url").c_str(), data.c_str());
   e.LoadSceneImmediate(kIntroScene);
-  HeadlessRunner runner(e, run, std::cerr);
-  int code = runner.Run();
+  int code = 0;
+#ifdef ORBALT_HAS_WINDOW
+  if (win) {
+    WindowRunner runner(e, *win, run, std::cerr, screenshot);
+    code = runner.Run();
+  } else
+#endif
+  {
+    HeadlessRunner runner(e, run, std::cerr);
+    code = runner.Run();
+  }
   e.Quit();
   return code;
 }

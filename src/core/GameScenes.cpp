@@ -14,6 +14,7 @@
 #include "engine/widgets.h"
 #include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
+#include "ui/PimTools.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIPopUpTemplate.h"
 
@@ -42,9 +43,10 @@ bool WireHub() {
 engine::GameObject* MakeUIRoot(engine::Engine& e) {
   engine::GameObject* root = e.Create("UI Root");
   root->AddComponent<engine::UIRoot>();
-  root->SetLayer(5);  // "UI"
   auto* cam = e.Create("Camera", root)->AddComponent<engine::Camera>();
   cam->orthographicSize = 1;
+  cam->nearClipPlane = -10;  // the widgets lie in the camera's own plane
+  cam->farClipPlane = 10;
   cam->cullingMask = 1 << 5;
   e.Create("PopUpManager", root)->AddComponent<PopUpManager>();
   return root;
@@ -61,6 +63,13 @@ engine::Label* MakeLabel(engine::Engine& e, engine::GameObject* parent, const ch
   auto* l = e.Create(name, parent)->AddComponent<engine::Label>();
   l->SetDimensions(w, h);
   return l;
+}
+
+// The whole screen takes the tap; the area itself shows nothing.
+void MakeTouchArea(engine::GameObject* go) {
+  auto* area = go->AddComponent<engine::Sprite>();
+  area->SetDimensions(1280, 720);
+  area->SetAlpha(0);
 }
 
 }  // namespace
@@ -104,13 +113,14 @@ void BuildIntroScene(engine::Engine& e) {
   auto* pellux = intro->AddComponent<Pellux>();
   pellux->m_aniPellux = MakeAnimation(e, intro, "Logo", "Animation/Intro/Pellux");
   engine::GameObject* start = e.Create("Start", intro);
-  start->AddComponent<engine::Sprite>()->SetDimensions(1280, 720);
+  MakeTouchArea(start);
   MakeLabel(e, start, "Label", 400, 60)->text = "Touch";
   engine::Ref<Pellux> ref(pellux);
   start->AddComponent<engine::Button>()->onClick.push_back([ref] {
     if (ref) ref->OnClickStart();
   });
   pellux->m_objStart = start;
+  PimTools::ChangeLayers(root, "UI");  // the UI camera draws and hit-tests the whole tree
   intro->SetActive(true);
 }
 
@@ -157,7 +167,7 @@ void BuildTitleScene(engine::Engine& e) {
   panel->m_widgetBackGround = back;
   panel->m_nMinValue = 200;
   engine::GameObject* button = e.Create("GameStart", start);
-  button->AddComponent<engine::Sprite>()->SetDimensions(1280, 720);
+  MakeTouchArea(button);
   t->m_labelLocalize.push_back(MakeLabel(e, button, "Label", 600, 60));
   engine::Ref<TitleManager> ref(t);
   button->AddComponent<engine::Button>()->onClick.push_back([ref] {
@@ -166,8 +176,9 @@ void BuildTitleScene(engine::Engine& e) {
   start->SetActive(true);
   t->m_objStart = start;
   t->m_UIStart = panel;
+  PimTools::ChangeLayers(root, "UI");
   title->SetActive(true);
 }
 
 // The stage runs here; until battle is in place the scene holds its UI root and popup manager only.
-void BuildGameScene(engine::Engine& e) { MakeUIRoot(e); }
+void BuildGameScene(engine::Engine& e) { PimTools::ChangeLayers(MakeUIRoot(e), "UI"); }

@@ -17,6 +17,8 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"data_dir", ""},                         // empty: $XDG_DATA_HOME/orbalt
     {"design_dir", ""},                       // compiled design tables; empty: the build tree's
     {"assets_dir", ""},                       // asset manifest folder; empty: the source tree's
+    {"font_latin", ""},                       // window font file; empty: the fonts-dejavu-core one
+    {"font_korean", ""},                      // window font for Hangul; empty: the fonts-nanum one
     {"server_url", "http://127.0.0.1:8080/"},  // game server base address
     {"request_timeout", "15"},                // seconds before a request without an answer fails
     {"reply_max_bytes", "4194304"},           // a game-server reply past this size fails the request

@@ -28,6 +28,8 @@ UIPopUpFrame UITemplateTools::MakeFrame(engine::GameObject& root, UIPopUp& popup
     auto* effect = MakeChild(&root, "EffectCamera")->AddComponent<engine::Camera>();
     effect->orthographic = true;
     effect->orthographicSize = 1;
+    effect->nearClipPlane = -10;
+    effect->farClipPlane = 10;
     effect->clearFlags = engine::CameraClearFlags::Depth;
     effect->cullingMask = uiMask;
     popup.m_PopupEffectCamera = effect;

@@ -1,0 +1,251 @@
+#include "engine/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/resources.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kRadialStepDegrees = 6;  // one fan point per step of a radial fill
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+uint32_t Fnv1a(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+// Where a ray from a point inside the unit square leaves it.
+Vector2 SquareEdge(Vector2 c, float degrees) {
+  float a = degrees * kPi / 180.0f, dx = std::cos(a), dy = std::sin(a);
+  float t = 1e9f;
+  if (dx > 1e-6f) t = std::min(t, (1 - c.x) / dx);
+  if (dx < -1e-6f) t = std::min(t, -c.x / dx);
+  if (dy > 1e-6f) t = std::min(t, (1 - c.y) / dy);
+  if (dy < -1e-6f) t = std::min(t, -c.y / dy);
+  return {c.x + dx * t, c.y + dy * t};
+}
+
+// A radial fill: a fan about the centre over the amount of the range of angles, clockwise from the
+// range's first angle (inverted: anticlockwise from its last).
+std::vector<Vector2> RadialFan(Vector2 centre, float firstDegrees, float rangeDegrees, float amount, bool invert) {
+  float start = invert ? firstDegrees - rangeDegrees : firstDegrees;
+  float sweep = rangeDegrees * amount * (invert ? 1.0f : -1.0f);
+  // Steps along the sweep (as fractions of it), and the square's corners, so no corner is cut off.
+  std::vector<float> at;
+  int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kRadialStepDegrees)));
+  for (int i = 0; i <= steps; ++i) at.push_back(static_cast<float>(i) / static_cast<float>(steps));
+  for (Vector2 corner : {Vector2{0, 0}, Vector2{0, 1}, Vector2{1, 1}, Vector2{1, 0}}) {
+    Vector2 d = corner - centre;
+    if (d.x == 0 && d.y == 0) continue;
+    float deg = std::atan2(d.y, d.x) * 180.0f / kPi;
+    for (float turn : {-720.0f, -360.0f, 0.0f, 360.0f}) {
+      float t = (deg + turn - start) / sweep;
+      if (t > 0 && t < 1) at.push_back(t);
+    }
+  }
+  std::sort(at.begin(), at.end());
+  std::vector<Vector2> fan{centre};
+  for (float t : at) fan.push_back(SquareEdge(centre, start + sweep * t));
+  return fan;
+}
+
+const std::vector<Vector2>& WholeSquare() {
+  static const std::vector<Vector2> square{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  return square;
+}
+
+}  // namespace
+
+Color StandInColor(std::string_view name) {
+  uint32_t h = Fnv1a(name);
+  float hue = static_cast<float>(h % 360u) / 60.0f;
+  const float s = 0.55f, v = 0.8f;
+  float c = v * s, x = c * (1 - std::fabs(std::fmod(hue, 2.0f) - 1)), m = v - c;
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue)) {
+    case 0: r = c, g = x; break;
+    case 1: r = x, g = c; break;
+    case 2: g = c, b = x; break;
+    case 3: g = x, b = c; break;
+    case 4: r = x, b = c; break;
+    default: r = c, b = x; break;
+  }
+  return {r + m, g + m, b + m, 1};
+}
+
+std::vector<Vector2> FillShape(FillDirection direction, float amount, bool invert) {
+  float f = std::clamp(amount, 0.0f, 1.0f);
+  if (f >= 1) return WholeSquare();
+  if (f <= 0) return {};
+  switch (direction) {
+    case FillDirection::Horizontal:
+      return invert ? std::vector<Vector2>{{1 - f, 0}, {1 - f, 1}, {1, 1}, {1, 0}}
+                    : std::vector<Vector2>{{0, 0}, {0, 1}, {f, 1}, {f, 0}};
+    case FillDirection::Vertical:
+      return invert ? std::vector<Vector2>{{0, 1 - f}, {0, 1}, {1, 1}, {1, 1 - f}}
+                    : std::vector<Vector2>{{0, 0}, {0, f}, {1, f}, {1, 0}};
+    case FillDirection::Radial90: return RadialFan({0, 0}, 90, 90, f, invert);
+    case FillDirection::Radial180: return RadialFan({0.5f, 0}, 180, 180, f, invert);
+    case FillDirection::Radial360: return RadialFan({0.5f, 0.5f}, 90, 360, f, invert);
+  }
+  return WholeSquare();
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (auto& [rt, t] : m_targets) SDL_DestroyTexture(t);
+}
+
+void SdlRenderBackend::BeginFrame(int /*screenWidth*/, int /*screenHeight*/) {
+  SDL_Renderer* r = m_window.renderer();
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_RenderSetClipRect(r, nullptr);
+  m_clipping = false;
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  m_frame = {};
+}
+
+SDL_Texture* SdlRenderBackend::TargetOf(const RenderTexture& rt) {
+  auto it = m_targets.find(&rt);
+  if (it != m_targets.end()) return it->second;
+  SDL_Texture* t = SDL_CreateTexture(m_window.renderer(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                     std::max(rt.width(), 1), std::max(rt.height(), 1));
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  m_targets.emplace(&rt, t);
+  return t;
+}
+
+void SdlRenderBackend::BeginCamera(const CameraView& view) {
+  SDL_Renderer* r = m_window.renderer();
+  SDL_Texture* target = view.target ? TargetOf(*view.target) : nullptr;
+  SDL_SetRenderTarget(r, target);
+  m_targetHeight = static_cast<float>(view.target ? view.target->height() : m_window.height());
+  m_viewport = view.viewport;
+  SDL_RenderSetClipRect(r, nullptr);
+  m_clipping = false;
+  if (view.clearFlags != CameraClearFlags::SolidColor && view.clearFlags != CameraClearFlags::Skybox) return;
+  // A render texture keeps the background's alpha (a model preview shows through); the screen is opaque.
+  Color bg = view.background;
+  if (!view.target) bg.a = 1;
+  SDL_Color c = ToSdl(bg);
+  SDL_FRect rect{view.viewport.xMin, ToSdlY(view.viewport.yMax), view.viewport.width(), view.viewport.height()};
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(r, &rect);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderBackend::EndCamera(const CameraView& /*view*/) {
+  SDL_Renderer* r = m_window.renderer();
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderTarget(r, nullptr);
+  m_clipping = false;
+}
+
+void SdlRenderBackend::EndFrame() {
+  m_last = m_frame;
+  m_window.text().EndFrame();
+}
+
+// Items are clipped to their camera's viewport and to their panels' regions.
+bool SdlRenderBackend::SetClip(const DrawItem& item) {
+  ScreenRect clip = item.clipped ? m_viewport.Intersect(item.clipRect) : m_viewport;
+  if (clip.width() <= 0 || clip.height() <= 0) return false;
+  SDL_Rect rect{static_cast<int>(std::floor(clip.xMin)), static_cast<int>(std::floor(ToSdlY(clip.yMax))),
+                static_cast<int>(std::ceil(clip.width())), static_cast<int>(std::ceil(clip.height()))};
+  SDL_RenderSetClipRect(m_window.renderer(), &rect);
+  m_clipping = true;
+  return true;
+}
+
+SDL_Texture* SdlRenderBackend::ImageOf(const DrawItem& item) {
+  if (item.kind == DrawKind::UITexture) {
+    if (auto* rt = dynamic_cast<const RenderTexture*>(item.texture)) return TargetOf(*rt);
+    return item.texturePath.empty() ? nullptr : m_window.images().Find(item.texturePath);
+  }
+  if (item.sprite.empty()) return nullptr;
+  m_path.clear();
+  if (!item.atlas.empty()) m_path.append(item.atlas).push_back('/');
+  m_path.append(item.sprite);
+  return m_window.images().Find(m_path);
+}
+
+void SdlRenderBackend::Draw(const DrawItem& item) {
+  if (item.color.a <= 0 || !SetClip(item)) return;
+  ++m_frame.items;
+  if (item.kind == DrawKind::UILabel) {
+    DrawLabel(item);
+    return;
+  }
+  bool filled = item.kind == DrawKind::UISprite && item.spriteType == SpriteType::Filled;
+  const std::vector<Vector2>& shape =
+      filled ? (m_shape = FillShape(item.fillDirection, item.fillAmount, item.invert)) : WholeSquare();
+  if (SDL_Texture* image = ImageOf(item)) {
+    ++m_frame.images;
+    DrawShape(item, shape, image, item.color);
+    return;
+  }
+  std::string_view name = item.kind == DrawKind::UITexture ? item.texturePath : item.sprite;
+  if (name.empty() && item.source) name = item.source->gameObject().name();
+  Color c = StandInColor(name) * item.color;
+  DrawShape(item, shape, nullptr, c);
+  DrawOutline(item, Color{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a});
+}
+
+void SdlRenderBackend::DrawShape(const DrawItem& item, const std::vector<Vector2>& shape, SDL_Texture* texture,
+                                 Color color) {
+  if (shape.size() < 3) return;
+  const Vector2* q = item.screenCorners;  // bottom-left, top-left, top-right, bottom-right
+  Vector2 ax = q[3] - q[0], ay = q[1] - q[0];
+  SDL_Color c = ToSdl(color);
+  m_vertices.clear();
+  for (Vector2 p : shape) {
+    Vector2 s = q[0] + ax * p.x + ay * p.y;
+    float u = item.flipX ? 1 - p.x : p.x, v = item.flipY ? p.y : 1 - p.y;
+    m_vertices.push_back(SDL_Vertex{SDL_FPoint{s.x, ToSdlY(s.y)}, c, SDL_FPoint{u, v}});
+  }
+  m_indices.clear();
+  for (int i = 1; i + 1 < static_cast<int>(shape.size()); ++i) m_indices.insert(m_indices.end(), {0, i, i + 1});
+  SDL_RenderGeometry(m_window.renderer(), texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                     m_indices.data(), static_cast<int>(m_indices.size()));
+}
+
+void SdlRenderBackend::DrawOutline(const DrawItem& item, Color color) {
+  SDL_FPoint pts[5];
+  for (int i = 0; i < 5; ++i) pts[i] = {item.screenCorners[i % 4].x, ToSdlY(item.screenCorners[i % 4].y)};
+  SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(m_window.renderer(), c.r, c.g, c.b, c.a);
+  SDL_RenderDrawLinesF(m_window.renderer(), pts, 5);
+}
+
+// The text at the label's font size on the screen, wrapped to its width, centred in its height and
+// aligned in its width.
+void SdlRenderBackend::DrawLabel(const DrawItem& item) {
+  const ScreenRect& r = item.screenRect;
+  float size = item.fontPixelSize > 0 ? item.fontPixelSize : static_cast<float>(item.fontSize);
+  int pixelSize = static_cast<int>(std::lround(size));
+  SdlText::Line line = m_window.text().Render(item.text, pixelSize, static_cast<int>(std::ceil(r.width())));
+  if (!line.texture) return;
+  float w = static_cast<float>(line.width), h = static_cast<float>(line.height);
+  float x = r.xMin + (r.width() - w) * 0.5f;
+  if (item.alignment == TextAlignment::Left || item.alignment == TextAlignment::Justified) x = r.xMin;
+  if (item.alignment == TextAlignment::Right) x = r.xMax - w;
+  SDL_FRect dst{x, ToSdlY(r.yMax) + (r.height() - h) * 0.5f, w, h};
+  SDL_Color c = ToSdl(item.color);
+  SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(line.texture, c.a);
+  SDL_RenderCopyF(m_window.renderer(), line.texture, nullptr, &dst);
+  ++m_frame.labels;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// Text for the window: fonts through SDL2_ttf (one for Latin text, one for Hangul) and a cache of the
+// rendered lines, so a label that does not change costs one texture draw a frame.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Log;
+
+// True when the text holds a Hangul syllable or letter.
+bool HasHangul(std::string_view utf8);
+
+// The first of the paths that names a readable file, or empty.
+std::string FirstReadableFile(std::initializer_list<std::string_view> paths);
+
+class SdlText {
+ public:
+  // Font files: the given ones, else those of the installed packages. A missing one is logged once and the
+  // other stands in for it; with neither, text is not drawn.
+  SdlText(SDL_Renderer* renderer, std::string latinFont, std::string koreanFont, Log* log);
+  ~SdlText();
+  SdlText(const SdlText&) = delete;
+  SdlText& operator=(const SdlText&) = delete;
+
+  bool hasFont() const { return !m_latin.empty() || !m_korean.empty(); }
+  const std::string& latinFont() const { return m_latin; }
+  const std::string& koreanFont() const { return m_korean; }
+
+  struct Line {
+    SDL_Texture* texture = nullptr;  // white on clear, to be tinted; null for an empty text or no font
+    int width = 0, height = 0;
+  };
+  // The text at a pixel size, wrapped (and centred) within wrapWidth pixels; cached until it goes a few
+  // frames unused.
+  Line Render(std::string_view text, int pixelSize, int wrapWidth);
+  // Drops the lines not used since the last call but a few.
+  void EndFrame();
+  size_t cachedLines() const { return m_lines.size(); }
+
+ private:
+  TTF_Font* Font(bool korean, int pixelSize);
+  using Key = std::tuple<std::string, int, int>;
+  struct Entry {
+    Line line;
+    uint64_t lastUsed = 0;
+  };
+  SDL_Renderer* m_renderer;
+  Log* m_log;
+  std::string m_latin, m_korean;
+  bool m_ttf = false;
+  std::map<std::pair<bool, int>, TTF_Font*> m_fonts;
+  std::map<Key, Entry, std::less<>> m_lines;
+  uint64_t m_frame = 0;
+};
+
+}  // namespace engine
