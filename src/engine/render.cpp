@@ -42,8 +42,16 @@ bool Project(const Camera& cam, Vector3 origin, DrawItem& item) {
   return true;
 }
 
-bool Visible(const Camera& cam, const Component& c) {
-  return c.enabled() && c.gameObject().activeInHierarchy() && cam.DrawsLayer(c.gameObject().layer());
+// Places a renderer or widget that the camera draws: its corners in the world and on the screen.
+template <class T>
+bool Place(const Camera& cam, const T& c, DrawItem& item) {
+  const GameObject& go = c.gameObject();
+  if (!c.enabled() || !go.activeInHierarchy() || !cam.DrawsLayer(go.layer())) return false;
+  item.source = &c;
+  item.camera = &cam;
+  item.layer = go.layer();
+  c.WorldCorners(item.worldCorners);
+  return Project(cam, c.transform().position(), item);
 }
 
 void DescribeRenderer(const Renderer& r, DrawItem& item) {
@@ -125,13 +133,8 @@ struct WidgetKey {
 void CollectRenderers(const Engine& engine, const Camera& cam, std::vector<DrawItem>& out) {
   size_t first = out.size();
   for (Renderer* r : engine.FindObjectsOfType<Renderer>()) {
-    if (!Visible(cam, *r)) continue;
     DrawItem item;
-    item.source = r;
-    item.camera = &cam;
-    item.layer = r->gameObject().layer();
-    r->WorldCorners(item.worldCorners);
-    if (!Project(cam, r->transform().position(), item)) continue;
+    if (!Place(cam, *r, item)) continue;
     DescribeRenderer(*r, item);
     out.push_back(item);
   }
@@ -146,13 +149,8 @@ void CollectWidgets(const Engine& engine, const Camera& cam, std::vector<DrawIte
   for (Panel* p : engine.FindObjectsOfType<Panel>()) panelIndex.emplace(p, static_cast<int>(panelIndex.size()));
   std::vector<std::pair<WidgetKey, DrawItem>> found;
   for (Widget* w : engine.FindObjectsOfType<Widget>()) {
-    if (!Visible(cam, *w)) continue;
     DrawItem item;
-    item.source = w;
-    item.camera = &cam;
-    item.layer = w->gameObject().layer();
-    w->WorldCorners(item.worldCorners);
-    if (!Project(cam, w->transform().position(), item)) continue;
+    if (!Place(cam, *w, item)) continue;
     DescribeWidget(*w, item);
     ClipWidget(cam, *w, item);
     Panel* p = w->panel();
