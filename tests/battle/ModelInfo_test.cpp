@@ -4,6 +4,7 @@
 
 #include "BattleFixture.h"
 #include "battle/ModelInfo.h"
+#include "core/AudioManager.h"
 #include "core/EffectPoolManager.h"
 #include "core/PlayerPoolManager.h"
 #include "player/ItemInfo.h"
@@ -70,6 +71,30 @@ TEST_F(PlayerModelTest, AHitFlashesTheShipUpAndBackWithinATenthOfASecond) {
   Step(4);
   EXPECT_FLOAT_EQ(flash->material()->color().a, 0);
   EXPECT_FALSE(hull().IsFlashing());
+}
+
+TEST_F(PlayerModelTest, WhileTheDamageAnimationPlaysFurtherHitsMakeNoSoundOrFlash) {
+  auto* audio = dynamic_cast<engine::HeadlessAudio*>(&e.platform().audio);
+  ASSERT_NE(audio, nullptr);
+  AudioManager::Instance();
+  Step();  // the sound service starts
+  auto hitSounds = [audio] {
+    return audio->PlayCount("userhit_1") + audio->PlayCount("userhit_2") + audio->PlayCount("userhit_3");
+  };
+  p->OnHit(10, false);
+  Step();
+  EXPECT_EQ(hitSounds(), 1u);
+  Step(8);  // the flash is over, the 0.4 s damage animation still plays
+  EXPECT_FALSE(hull().IsFlashing());
+  p->OnHit(10, false);
+  Step();
+  EXPECT_EQ(hitSounds(), 1u);
+  EXPECT_FALSE(hull().IsFlashing());
+  RunFor(0.4f);
+  p->OnHit(10, false);
+  Step();
+  EXPECT_EQ(hitSounds(), 2u);
+  EXPECT_DOUBLE_EQ(p->GetCurHP(), p->GetMaxHP() - 30);
 }
 
 TEST_F(PlayerModelTest, SmokeFollowsTheHpRate) {

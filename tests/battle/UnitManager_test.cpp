@@ -4,6 +4,8 @@
 
 #include "BattleFixture.h"
 #include "battle/MoveManager.h"
+#include "core/AudioManager.h"
+#include "core/EffectPoolManager.h"
 
 namespace battletest {
 namespace {
@@ -145,6 +147,34 @@ TEST_F(ManagerTest, HitsAndHealsKeepHpInsideItsRange) {
   n->OnHit(1e300, false);
   n->OnHit(-1e300, false);
   EXPECT_DOUBLE_EQ(n->GetCurHP(), 0);
+}
+
+TEST_F(BattleFixture, AMonsterReportsItsDeathBeforeItsSoundAndExplosionAndItsGaugeHearsNoMore) {
+  auto* audio = dynamic_cast<engine::HeadlessAudio*>(&e.platform().audio);
+  ASSERT_NE(audio, nullptr);
+  AudioManager::Instance();
+  Step();
+  Monster* m = Spawn(101, {5, 0, 0}, 10);
+  int views = 0;
+  size_t soundsAtDeath = 99, explosionsAtDeath = 99;
+  m->SetUIEvent([&](Unit*) { ++views; }, nullptr, nullptr, nullptr, nullptr);
+  units->SetEvent([&](Unit*) {
+    soundsAtDeath = audio->PlayCount(Monster::kDieSound);
+    PoolGroup* g = EffectPoolManager::Instance()->GetPoolGroup(Monster::kExplosionEffect);
+    explosionsAtDeath = g ? g->useCount() : 0;
+  });
+  m->OnHit(10, false);
+  EXPECT_EQ(soundsAtDeath, 0u);
+  EXPECT_EQ(explosionsAtDeath, 0u);
+  EXPECT_EQ(audio->PlayCount(Monster::kDieSound), 1u);
+  BonelEffect* boom = nullptr;
+  PoolGroup* g = EffectPoolManager::Instance()->GetPoolGroup(Monster::kExplosionEffect);
+  ASSERT_EQ(g->useCount(), 1u);
+  boom = g->m_listUseResource.front()->GetObject()->GetComponent<BonelEffect>();
+  EXPECT_EQ(boom->transform().position(), (Vector3{5, 0, Monster::kEffectZ}));
+  EXPECT_EQ(views, 1);  // the killing hit, then nothing
+  m->OnHeal(5);
+  EXPECT_EQ(views, 1);
 }
 
 TEST_F(ManagerTest, AUnitCreatedWhilePausedIsPausedBeforeItIsUpdated) {
