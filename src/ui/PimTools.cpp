@@ -2,6 +2,10 @@
 
 #include "core/TextFormat.h"
 #include "engine/engine.h"
+#include "ui/UIInput.h"
+#include "ui/UINotifyReceiver.h"
+#include "ui/UIProgressBar.h"
+#include "ui/UITweener.h"
 
 using engine::Component;
 using engine::GameObject;
@@ -205,6 +209,81 @@ void PimTools::SetLabelText(engine::Label* label, float arg) {
 
 void PimTools::SetLabelText(engine::Label* label, double arg) {
   if (label) label->text = TextFormat::Number(arg);
+}
+
+// ---- Text inputs ----
+
+void PimTools::SetInputValue(UIInput* input, std::string_view strValue) {
+  if (!input) return;
+  std::string value(strValue);
+  if (!value.empty()) ReplaceEscapes(value);
+  input->SetValue(std::move(value));
+}
+
+void PimTools::SetInputValue(UIInput* input, const char* strValue) {
+  SetInputValue(input, strValue ? std::string_view(strValue) : std::string_view());
+}
+
+void PimTools::SetInputValue(UIInput* input, std::string_view strValue, std::initializer_list<FormatArg> args) {
+  if (input) SetInputValue(input, std::string_view(TextFormat::Format(strValue, args)));
+}
+
+void PimTools::SetInputValue(UIInput* input, int arg) {
+  if (input) input->SetValue(TextFormat::Number(arg));
+}
+
+void PimTools::SetInputValue(UIInput* input, float arg) {
+  if (input) input->SetValue(TextFormat::Number(arg));
+}
+
+void PimTools::SetInputValue(UIInput* input, double arg) {
+  if (input) input->SetValue(TextFormat::Number(arg));
+}
+
+// ---- Progress bars ----
+
+void PimTools::SetFillAmount(UIProgressBar* bar, float fCurAmount, float fMaxAmount) {
+  SetFillAmount(bar, fMaxAmount != 0 ? fCurAmount / fMaxAmount : 0.0f);
+}
+
+void PimTools::SetFillAmount(UIProgressBar* bar, float fAmount) {
+  if (bar) bar->SetValue(fAmount);
+}
+
+float PimTools::GetFillAmount(const UIProgressBar* bar) { return bar ? bar->value() : 0.0f; }
+
+// ---- Messages and tweens ----
+
+namespace {
+
+void Send(engine::GameObject* target, std::string_view funcName, const std::any* arg) {
+  if (!target) return;
+  for (UINotifyReceiver* r : target->GetComponents<UINotifyReceiver>()) r->OnNotify(funcName, arg);
+}
+
+}  // namespace
+
+void PimTools::Notify(engine::GameObject* target, std::string_view funcName) { Send(target, funcName, nullptr); }
+
+void PimTools::Notify(engine::GameObject* target, std::string_view funcName, const std::any& arg) {
+  Send(target, funcName, &arg);
+}
+
+void PimTools::Notify(const std::vector<engine::GameObject*>& targets, std::string_view funcName) {
+  for (engine::GameObject* go : targets) Send(go, funcName, nullptr);
+}
+
+void PimTools::Notify(const std::vector<engine::GameObject*>& targets, std::string_view funcName,
+                      const std::any& arg) {
+  for (engine::GameObject* go : targets) Send(go, funcName, &arg);
+}
+
+void PimTools::PlayUITween(UITweener* t, bool foward) {
+  if (t) t->Play(foward);
+}
+
+void PimTools::StopUITween(UITweener* t) {
+  if (t) t->SetEnabled(false);
 }
 
 // ---- Look-ups ----

@@ -7,13 +7,22 @@
 //   PimTools::ChangeLayers(go, "UI");               // the object and all its descendants
 #pragma once
 
+#include <any>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/TextFormat.h"
 
 #include "engine/camera.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
+
+class UIInput;
+class UIProgressBar;
+class UITweener;
 
 class PimTools {
  public:
@@ -87,6 +96,34 @@ class PimTools {
   static void SetLabelText(engine::Label* label, double arg);
   // The replacement of SetLabelText, in place.
   static void ReplaceEscapes(std::string& text);
+
+  // ---- Text inputs ----
+  // The same replacement as labels (null is empty), then the input's value.
+  static void SetInputValue(UIInput* input, std::string_view strValue);
+  static void SetInputValue(UIInput* input, const char* strValue);
+  // strValue as a composite format of the arguments, then as above.
+  static void SetInputValue(UIInput* input, std::string_view strValue, std::initializer_list<FormatArg> args);
+  // The number in its default text form, no replacement.
+  static void SetInputValue(UIInput* input, int arg);
+  static void SetInputValue(UIInput* input, float arg);
+  static void SetInputValue(UIInput* input, double arg);
+
+  // ---- Progress bars: the bar's value, always written ----
+  static void SetFillAmount(UIProgressBar* bar, float fCurAmount, float fMaxAmount);
+  static void SetFillAmount(UIProgressBar* bar, float fAmount);
+  static float GetFillAmount(const UIProgressBar* bar);
+
+  // ---- Messages and tweens ----
+  // Sends the named message (with the argument when given) to the receivers on each present object; an
+  // object without a receiver for it is skipped.
+  static void Notify(engine::GameObject* target, std::string_view funcName);
+  static void Notify(engine::GameObject* target, std::string_view funcName, const std::any& arg);
+  static void Notify(const std::vector<engine::GameObject*>& targets, std::string_view funcName);
+  static void Notify(const std::vector<engine::GameObject*>& targets, std::string_view funcName, const std::any& arg);
+  // Enables the tween and plays it forward, or backward when foward is false.
+  static void PlayUITween(UITweener* t, bool foward = true);
+  // Disables it.
+  static void StopUITween(UITweener* t);
 
   // ---- Look-ups ----
   // The first camera on the target or on its nearest ancestor.

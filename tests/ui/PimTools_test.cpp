@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "ui/PimTools.h"
+#include "ui/UIInput.h"
+#include "ui/UINotifyReceiver.h"
+#include "ui/UIProgressBar.h"
+#include "ui/UITweener.h"
 
 namespace {
 
@@ -96,7 +102,7 @@ TEST_F(Tools, ColourAlphaSpritesAndFill) {
   EXPECT_EQ(PimTools::GetFillAmount(sprite), 0.75f);
   PimTools::SetFillAmount(sprite, 3, 0);
   EXPECT_EQ(PimTools::GetFillAmount(sprite), 0);
-  EXPECT_EQ(PimTools::GetFillAmount(nullptr), 0);
+  EXPECT_EQ(PimTools::GetFillAmount(static_cast<const engine::Sprite*>(nullptr)), 0);
 }
 
 TEST_F(Tools, EnableStates) {
@@ -164,6 +170,83 @@ TEST_F(Tools, UiCoordinatesAndProgressRate) {
     float min, max, value, rate;
   } cases[] = {{10, 10, 3, 1}, {0, 10, 15, 1}, {0, 10, 2.5f, 0.25f}, {0, 10, 0, 0}, {0, 10, -1, 0}, {5, 1, 3, 0}};
   for (const Case& c : cases) EXPECT_EQ(PimTools::ProgressRate(c.min, c.max, c.value), c.rate);
+}
+
+}  // namespace
+
+namespace {
+
+struct Echo : engine::Component, UINotifyReceiver {
+  std::vector<std::string> heard;
+  bool OnNotify(std::string_view funcName, const std::any* arg) override {
+    if (funcName != "OnRefresh") return false;
+    heard.push_back(arg ? std::to_string(std::any_cast<int>(*arg)) : "none");
+    return true;
+  }
+};
+
+struct Fade : UITweener {
+  std::vector<float> seen;
+  void OnUpdate(float factor) override { seen.push_back(factor); }
+};
+
+TEST_F(Tools, InputValuesAndProgressBars) {
+  auto* input = e.Create("Input")->AddComponent<UIInput>();
+  input->label = input->gameObject().AddComponent<engine::Label>();
+  PimTools::SetInputValue(input, "a\\nb");
+  EXPECT_EQ(input->value(), "a\nb");
+  EXPECT_EQ(input->label->text, "a\nb");
+  PimTools::SetInputValue(input, static_cast<const char*>(nullptr));
+  EXPECT_EQ(input->value(), "");
+  PimTools::SetInputValue(input, "{0} of {1}\\t!", {3, 10});
+  EXPECT_EQ(input->value(), "3 of 10\t!");
+  PimTools::SetInputValue(input, 2.5);
+  EXPECT_EQ(input->value(), "2.5");
+  PimTools::SetInputValue(input, 42);
+  EXPECT_EQ(input->value(), "42");
+  PimTools::SetInputValue(static_cast<UIInput*>(nullptr), "x");
+
+  auto* bar = e.Create("Bar")->AddComponent<UIProgressBar>();
+  bar->foreground = bar->gameObject().AddComponent<engine::Sprite>();
+  PimTools::SetFillAmount(bar, 3.0f, 4.0f);
+  EXPECT_FLOAT_EQ(PimTools::GetFillAmount(bar), 0.75f);
+  EXPECT_FLOAT_EQ(bar->foreground->fillAmount(), 0.75f);
+  PimTools::SetFillAmount(bar, 2.0f);
+  EXPECT_FLOAT_EQ(PimTools::GetFillAmount(bar), 1.0f);
+  PimTools::SetFillAmount(bar, 1.0f, 0.0f);
+  EXPECT_FLOAT_EQ(PimTools::GetFillAmount(bar), 0.0f);
+  EXPECT_FLOAT_EQ(PimTools::GetFillAmount(static_cast<const UIProgressBar*>(nullptr)), 0.0f);
+}
+
+TEST_F(Tools, NotifyReachesOnlyReceiversOfTheMessage) {
+  engine::GameObject* a = e.Create("A");
+  engine::GameObject* plain = e.Create("Plain");
+  auto* echo = a->AddComponent<Echo>();
+  PimTools::Notify(a, "OnRefresh");
+  PimTools::Notify(a, "OnOther", std::any(1));  // no receiver for it
+  PimTools::Notify(std::vector<engine::GameObject*>{plain, nullptr, a}, "OnRefresh", std::any(7));
+  PimTools::Notify(std::vector<engine::GameObject*>{a}, "OnRefresh");
+  EXPECT_EQ(echo->heard, (std::vector<std::string>{"none", "7", "none"}));
+}
+
+TEST_F(Tools, UiTweensPlayBothWaysAndStop) {
+  auto* fade = e.Create("Fade")->AddComponent<Fade>();
+  fade->duration = 0.5f;
+  fade->SetEnabled(false);
+  PimTools::PlayUITween(fade);
+  EXPECT_TRUE(fade->enabled());
+  for (int i = 0; i < 40; ++i) e.Step(1.0f / 64);
+  EXPECT_FLOAT_EQ(fade->factor(), 1.0f);
+  EXPECT_FALSE(fade->enabled());  // done
+  PimTools::PlayUITween(fade, false);
+  e.Step(1.0f / 64);
+  e.Step(1.0f / 64);
+  EXPECT_FLOAT_EQ(fade->factor(), 1.0f - 2.0f / 32);
+  PimTools::StopUITween(fade);
+  EXPECT_FALSE(fade->enabled());
+  e.Step(1.0f / 64);
+  EXPECT_FLOAT_EQ(fade->factor(), 1.0f - 2.0f / 32);
+  PimTools::PlayUITween(nullptr);
 }
 
 }  // namespace
