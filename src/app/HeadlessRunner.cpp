@@ -1,10 +1,8 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ostream>
-#include <thread>
 
 #include "core/GameScenes.h"
 #include "core/Pellux.h"
@@ -63,8 +61,9 @@ int HeadlessRunner::Run() {
 
 bool HeadlessRunner::Step() {
   if (!Frame(m_options.fixedDt)) return false;
-  // Simulated time runs far ahead of a real server: give a request in flight a moment of real time.
-  if (m_engine.platform().http.activeCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  // The next frame waits for the replies in flight, so game time does not depend on the server's latency.
+  engine::Http& http = m_engine.platform().http;
+  if (http.activeCount() > 0) http.AwaitActive(kReplyWaitLimit);
   return true;
 }
 

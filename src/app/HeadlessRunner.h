@@ -1,6 +1,8 @@
 // Runs the game headless: a fixed frame time on a simulated clock, one progress line per step on a stream
 // (scene loads, loading percentage, each request's path and result, popups opened), optional taps that a
-// player would make to go on, and an exit condition.
+// player would make to go on, and an exit condition. Each step waits for the replies of the requests in
+// flight (each up to its time-out), so a run with the same seed against the same server state gives the
+// same game-time trace however slow the server answers.
 #pragma once
 
 #include <iosfwd>
@@ -27,13 +29,17 @@ struct RunOptions {
 
 class HeadlessRunner {
  public:
+  // Real seconds a frame waits at most for the replies in flight. Every request ends by its own time-out
+  // (the setting "request_timeout") well before; this only bounds one that has none.
+  static constexpr double kReplyWaitLimit = 120;
+
   HeadlessRunner(engine::Engine& engine, RunOptions options, std::ostream& progress);
   ~HeadlessRunner();
 
   // Frames until the exit condition: 0 when the target was reached (or the game quit without one),
   // otherwise non-zero with the reason printed.
   int Run();
-  // One frame and its observations; true while the run goes on.
+  // One frame and its observations, then a wait for the replies in flight; true while the run goes on.
   bool Step();
   // One frame of the given time and its observations, without waiting on the server (a windowed run on
   // the real clock); true while the run goes on.

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -214,6 +215,18 @@ void CurlHttp::Poll() {
     CURLcode code = m->data.result;
     m_impl->Complete(*t, code);
     m_impl->Release(*t);
+  }
+}
+
+void CurlHttp::AwaitActive(double maxSeconds) {
+  if (m_impl->active.empty()) return;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, maxSeconds));
+  int running = 0;
+  curl_multi_perform(m_impl->multi, &running);
+  // Ended transfers wait in the handle's messages for the next Poll.
+  while (running > 0 && std::chrono::steady_clock::now() < end) {
+    curl_multi_poll(m_impl->multi, nullptr, 0, 10, nullptr);
+    curl_multi_perform(m_impl->multi, &running);
   }
 }
 

@@ -85,6 +85,10 @@ class Http {
   virtual size_t activeCount() const = 0;
   // Advances the transfers and finishes those that ended. Run by the engine once per frame.
   virtual void Poll() = 0;
+  // Blocks until every request in flight has its answer or has run out its own time-out, or until maxSeconds
+  // of real time have passed; the next Poll finishes them. For runs whose frames must not depend on the
+  // server's latency. Nothing to wait for by default (a scripted client answers at the next Poll).
+  virtual void AwaitActive(double /*maxSeconds*/) {}
 
   // "a=1&b=x%20y": each name and value percent-encoded (unreserved characters kept, space as %20).
   static std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
@@ -108,6 +112,7 @@ class CurlHttp final : public Http {
   void Cancel(const HttpOperationPtr& op) override;
   size_t activeCount() const override;
   void Poll() override;
+  void AwaitActive(double maxSeconds) override;
 
  private:
   struct Impl;

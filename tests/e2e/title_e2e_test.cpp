@@ -28,7 +28,8 @@ server::Fault Fail(std::string path, server::Fault::Kind kind, int result = 0, i
   return f;
 }
 
-struct TitleRun : ::testing::Test {
+// One cold start of the client against a fresh stand-in server, driven by the headless runner.
+struct ColdStart {
   // The server outlives the engine, whose HTTP client keeps a connection to it.
   std::unique_ptr<testsupport::TestServer> srv;
   engine::CaptureLog log;
@@ -43,6 +44,7 @@ struct TitleRun : ::testing::Test {
   std::unique_ptr<HeadlessRunner> runner;
   std::string designDir = ORBALT_DATA_DIR;
 
+  ~ColdStart() { Stop(); }
   void Boot(server::Options options = testsupport::DesignOptions(), RunOptions run = {}) {
     srv = std::make_unique<testsupport::TestServer>(std::move(options));
     dataDir.emplace("orbalt-title");
@@ -58,7 +60,7 @@ struct TitleRun : ::testing::Test {
     run.autoPlay = true;
     runner = std::make_unique<HeadlessRunner>(*e, run, out);
   }
-  void TearDown() override {
+  void Stop() {
     runner.reset();
     e.reset();
   }
@@ -80,6 +82,10 @@ struct TitleRun : ::testing::Test {
   bool StartPanelOpen() const { return Title() && Title()->startPanelOpened(); }
 };
 
+struct TitleRun : ::testing::Test, ColdStart {
+  void TearDown() override { Stop(); }
+};
+
 TEST_F(TitleRun, ColdStartReachesTheStartPanelAndTheGameScene) {
   Boot(testsupport::DesignOptions(), RunOptions{.exitAt = "game"});
   ASSERT_EQ(runner->Run(), 0) << out.str();
@@ -98,16 +104,35 @@ TEST_F(TitleRun, ColdStartReachesTheStartPanelAndTheGameScene) {
   // The intro: the start button after 2 s, the title 2 s after the tap.
   double title = runner->TimeOf("scene Title");
   EXPECT_NEAR(title, 4.0, 0.1);
-  // The shop reply, then logo fade-in, 1.5 s, fade-out, 0.2 s, title art 2 s, rights notice: the loading label
-  // after ~5.6 s. The reply comes in real time while frames go on, so a busy machine adds some game time.
+  // The shop reply (the next frame: frames wait for it), then logo fade-in, 1.5 s, fade-out, 0.2 s, title art
+  // 2 s, rights notice: the loading label after 5.6 s and a few frames.
   double toLoading = runner->TimeOf("loading 0%") - title;
   EXPECT_GE(toLoading, 5.6);
-  EXPECT_LE(toLoading, 7.0);
+  EXPECT_LE(toLoading, 5.6 + 6.0 / 60);
   // The start panel opens 0.3 s after the count has reached 100 % (1 s after the last step), and the game
   // scene 2 s after the tap.
   double game = runner->TimeOf("scene Game");
   EXPECT_GE(game - runner->TimeOf("loading 100%"), 1.0 + 0.3 + 2.0 - 0.05);
   EXPECT_EQ(Texts("popup"), (std::vector<std::string>{"popup UI_LOADING"}));
+}
+
+// Frames wait for the replies in flight: a slow server changes nothing in the run's game-time trace.
+TEST(TitleTrace, ColdStartTraceIsTheSameWhateverTheServersLatency) {
+  auto trace = [](int delayMs) {
+    ColdStart run;
+    run.Boot(testsupport::DesignOptions(), RunOptions{.exitAt = "game"});
+    server::Fault slow;  // every path
+    slow.delayMs = delayMs;
+    if (delayMs > 0) run.srv->server().faults().Add(slow);
+    EXPECT_EQ(run.runner->Run(), 0) << run.out.str();
+    std::vector<std::pair<double, std::string>> lines;
+    for (const ProgressLine& l : run.runner->lines()) lines.emplace_back(l.time, l.text);
+    return lines;
+  };
+  const auto prompt = trace(0);
+  const auto slow = trace(150);
+  EXPECT_GE(prompt.size(), 15u);
+  EXPECT_EQ(prompt, slow);
 }
 
 TEST_F(TitleRun, MaintenanceNoticeQuitsOnOk) {
