@@ -256,6 +256,12 @@ void Engine::RemovePoller(FramePoller* poller) {
   m_pollers.erase(std::remove(m_pollers.begin(), m_pollers.end(), poller), m_pollers.end());
 }
 
+void Engine::RunOnDestroy(Component* c) {
+  if (!c->m_awoken || c->m_destroyCalled) return;
+  c->m_destroyCalled = true;
+  c->OnDestroy();
+}
+
 void Engine::FlushDestroys() {
   if (m_pendingDestroy.empty() && m_pendingComponentDestroy.empty()) return;
   CompactRoutines();
@@ -270,7 +276,7 @@ void Engine::FlushDestroys() {
         c->m_enableCalled = false;
         c->OnDisable();
       }
-      if (c->m_awoken) c->OnDestroy();
+      RunOnDestroy(c);
     }
     for (Component* c : comps) {
       auto& list = c->m_gameObject->m_components;
@@ -297,8 +303,7 @@ void Engine::FlushDestroys() {
             c->OnDisable();
           }
       for (GameObject* o : subtree)
-        for (size_t i = 0; i < o->m_components.size(); ++i)
-          if (o->m_components[i]->m_awoken) o->m_components[i]->OnDestroy();
+        for (size_t i = 0; i < o->m_components.size(); ++i) RunOnDestroy(o->m_components[i].get());
       for (GameObject* o : subtree) o->m_deleting = true;
       root->transform().Detach();
       any = true;

@@ -206,6 +206,7 @@ class Engine {
   void RunRoutines();
   void CompactRoutines();
   void FlushDestroys();
+  void RunOnDestroy(Component* c);
   void DoSceneLoad(const std::string& name);
   bool Ready(const RoutineState& s) const;
 

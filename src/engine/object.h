@@ -143,6 +143,7 @@ class Component : public Object {
   bool m_awoken = false;
   bool m_started = false;
   bool m_enableCalled = false;  // OnEnable ran more recently than OnDisable
+  bool m_destroyCalled = false;  // OnDestroy has run (it runs once, however it was destroyed)
   bool m_hasUpdate = true;
   std::vector<RoutineState*> m_routines;
 };

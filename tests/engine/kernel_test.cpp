@@ -110,6 +110,34 @@ TEST_F(Fixture, DestroyedRefIsNullAtOnceAndComponentsStop) {
   EXPECT_TRUE(j.empty());
 }
 
+// A component destroyed and then its object (directly, through a parent, or from its own OnDestroy), all
+// in one frame: OnDisable and OnDestroy run once each.
+TEST_F(Fixture, ComponentAndItsObjectDestroyedInOneFrameEndOnce) {
+  struct TakesItsObject : Recorder {
+    using Recorder::Recorder;
+    void OnDestroy() override {
+      Recorder::OnDestroy();
+      engine().Destroy(&gameObject());
+    }
+  };
+  enum class Then { Object, Parent, FromOnDestroy };
+  for (Then then : {Then::Object, Then::Parent, Then::FromOnDestroy}) {
+    GameObject* root = e.Create("root");
+    GameObject* holder = then == Then::Parent ? e.Create("child", root) : root;
+    Recorder* r = then == Then::FromOnDestroy ? holder->AddComponent<TakesItsObject>(&j, "r")
+                                               : holder->AddComponent<Recorder>(&j, "r");
+    e.Step(kDt);
+    j.clear();
+    e.Destroy(r);
+    if (then != Then::FromOnDestroy) e.Destroy(root);
+    e.Step(kDt);
+    EXPECT_EQ(j, (Journal{"r.OnDisable", "r.OnDestroy"})) << static_cast<int>(then);
+    EXPECT_EQ(e.Find("root"), nullptr);
+    e.Step(kDt);
+    EXPECT_EQ(j.size(), 2u);
+  }
+}
+
 TEST_F(Fixture, SceneLoadKeepsOnlyKeptObjects) {
   int built = 0;
   e.RegisterScene("Title", [&](Scene& s) {
