@@ -96,6 +96,11 @@ bool Engine::LoadScene(std::string_view name) {
 }
 
 bool Engine::LoadSceneImmediate(std::string_view name) {
+  // Inside a frame the running passes still walk the objects a load frees: the load waits for the frame's end.
+  if (m_inStep) {
+    log().Warning("Scene '" + std::string(name) + "' is loaded at the end of the frame, not inside it");
+    return LoadScene(name);
+  }
   if (!HasScene(name)) {
     log().Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
     return false;

@@ -137,7 +137,8 @@ class Engine {
   // Takes effect at the end of the frame: objects not kept are destroyed, then the scene is built.
   // False (and logged) for a scene that is not registered.
   bool LoadScene(std::string_view name);
-  // Loads a scene now, outside a frame (start-up).
+  // Loads a scene now, outside a frame (start-up); called inside a frame, it loads at the frame's end as
+  // LoadScene does (logged).
   bool LoadSceneImmediate(std::string_view name);
   const std::string& activeSceneName() const { return m_sceneName; }
   uint64_t sceneLoadCount() const { return m_sceneLoads; }

@@ -162,6 +162,34 @@ TEST_F(Fixture, SceneLoadKeepsOnlyKeptObjects) {
   EXPECT_TRUE(log.Contains("Nowhere"));
 }
 
+// Inside a frame an immediate load waits for the frame's end: the rest of the update pass still runs on
+// the old scene's objects, which are then destroyed as at any load.
+TEST_F(Fixture, ImmediateLoadInsideAFrameWaitsForItsEnd) {
+  struct Loader : Component {
+    std::string* sceneAfterCall;
+    explicit Loader(std::string* s) : sceneAfterCall(s) {}
+    void Update() override {
+      EXPECT_TRUE(engine().LoadSceneImmediate("Game"));
+      *sceneAfterCall = engine().activeSceneName();
+    }
+  };
+  std::string sceneAfterCall;
+  e.RegisterScene("Title", [&](Scene& s) {
+    s.Create("loader")->AddComponent<Loader>(&sceneAfterCall);
+    s.Create("later")->AddComponent<Recorder>(&j, "later");
+  });
+  e.RegisterScene("Game", [&](Scene& s) { s.Create("gameThing"); });
+  ASSERT_TRUE(e.LoadSceneImmediate("Title"));
+  j.clear();
+  e.Step(kDt);
+  EXPECT_EQ(sceneAfterCall, "Title");
+  EXPECT_EQ(j, (Journal{"later.Start", "later.Update", "later.OnDisable", "later.OnDestroy"}));
+  EXPECT_EQ(e.activeSceneName(), "Game");
+  EXPECT_NE(e.Find("gameThing"), nullptr);
+  EXPECT_EQ(e.Find("loader"), nullptr);
+  EXPECT_TRUE(log.Contains("end of the frame"));
+}
+
 // ---- routines ----
 
 struct Host : Component {
