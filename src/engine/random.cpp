@@ -1,5 +1,7 @@
 #include "engine/random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 int DefaultRandom::Range(int min, int max) {
@@ -10,12 +12,13 @@ int DefaultRandom::Range(int min, int max) {
 }
 
 float DefaultRandom::Range(float min, float max) {
-  if (!(max > min)) return min;
+  if (!(max > min) && !(max < min)) return min;  // equal bounds, or a NaN
   // 24 random bits give every float step of [0, 1] with both ends reachable.
   uint32_t bits = m_gen() >> 8;
   float t = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
   float v = min + (max - min) * t;
-  return v > max ? max : v;
+  // Rounding must not step past the far bound, whichever way the range is written.
+  return max > min ? std::min(v, max) : std::max(v, max);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -454,8 +456,27 @@ TEST(Random, RangesAndSeeding) {
   EXPECT_TRUE(sawMin);
   EXPECT_EQ(r.Range(5, 5), 5);
   EXPECT_EQ(r.Range(5, 2), 5);
+  EXPECT_EQ(r.Range(2.5f, 2.5f), 2.5f);
   DefaultRandom a(7), b(7);
   EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
+}
+
+// A float range written high-to-low (the fire bomb's areas are) draws between its bounds, over the whole
+// span, as the same range written low-to-high does.
+TEST(Random, FloatRangeWrittenHighToLowDrawsBetweenItsBounds) {
+  DefaultRandom r(42);
+  for (auto [from, to] : {std::pair{-3.0f, -7.0f}, std::pair{5.0f, 3.0f}, std::pair{1.0f, -1.0f}}) {
+    const float lo = std::min(from, to), hi = std::max(from, to), mid = (lo + hi) / 2;
+    int below = 0, above = 0;
+    for (int i = 0; i < 2000; ++i) {
+      float v = r.Range(from, to);
+      ASSERT_GE(v, lo) << from << " to " << to;
+      ASSERT_LE(v, hi) << from << " to " << to;
+      (v < mid ? below : above) += 1;
+    }
+    EXPECT_GT(below, 800) << from << " to " << to;
+    EXPECT_GT(above, 800) << from << " to " << to;
+  }
 }
 
 TEST(Clock, SimulatedClockMovesWithFramesAndWallChangesLeaveMonotonic) {

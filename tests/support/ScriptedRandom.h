@@ -6,8 +6,8 @@
 //   engine::PlatformOptions o; o.random = &rnd; engine::Engine e(o);
 //
 // Each integer draw Range(min, max) takes the next scripted integer, each float draw the next scripted
-// float. A draw with an empty range (max <= min) answers min without taking a value, as the engine's
-// own source does. A scripted value outside the draw's range, or a draw after the script has run out,
+// float. An integer draw with an empty range (max <= min), or a float draw with equal bounds, answers min
+// without taking a value, as the engine's own source does; a float range may be written high-to-low. A scripted value outside the draw's range, or a draw after the script has run out,
 // is a test failure (the draw then answers min). Every draw is recorded.
 #pragma once
 
@@ -60,14 +60,15 @@ class ScriptedRandom final : public engine::Random {
 
   float Range(float min, float max) override {
     float result = min;
-    if (max > min) {
+    if (max != min) {  // either order
+      const float lo = max > min ? min : max, hi = max > min ? max : min;
       if (m_floats.empty()) {
-        ADD_FAILURE() << "ScriptedRandom: float draw in [" << min << ", " << max << "] after the script ran out";
+        ADD_FAILURE() << "ScriptedRandom: float draw in [" << lo << ", " << hi << "] after the script ran out";
       } else {
         float v = m_floats.front();
         m_floats.pop_front();
-        if (v < min || v > max)
-          ADD_FAILURE() << "ScriptedRandom: scripted " << v << " outside [" << min << ", " << max << "]";
+        if (v < lo || v > hi)
+          ADD_FAILURE() << "ScriptedRandom: scripted " << v << " outside [" << lo << ", " << hi << "]";
         else
           result = v;
       }
