@@ -6,6 +6,7 @@
 #include "battle/MoveManager.h"
 #include "core/AudioManager.h"
 #include "core/EffectPoolManager.h"
+#include "core/ResourceManager.h"
 
 namespace battletest {
 namespace {
@@ -310,6 +311,25 @@ TEST_F(ManagerTest, ALentUnitArrivesReadyAtItsPlace) {
   EXPECT_TRUE(Vector3::ApproxEqual(again->GetDirection(), {0, 1, 0}));
   EXPECT_FALSE(again->GetMoveManager()->IsMoving());
   EXPECT_EQ(again->transform().parent(), Pool().GetUnitPoolGroup(UT_Monster, "Monster_101")->parent());
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(BattleFixture, EveryModelTheDesignNamesHasATemplate) {
+  ResourceManager& rm = *ResourceManager::Instance();
+  for (const rtDataMonster* row : Design().Rows<rtDataMonster>())
+    EXPECT_NE(rm.GetUnitPrefab(row->m_strModelName), nullptr) << row->m_strModelName;
+  for (const rtDataSpecialItem* row : Design().Rows<rtDataSpecialItem>())
+    EXPECT_NE(rm.GetUnitPrefab(row->m_strModelName), nullptr) << row->m_strModelName;
+  for (const rtDataSpaceShip* row : Design().Rows<rtDataSpaceShip>())
+    EXPECT_NE(rm.GetUnitPrefab(row->m_strModelName), nullptr) << row->m_strModelName;
+  for (const rtDataCharacter* row : Design().Rows<rtDataCharacter>())
+    EXPECT_NE(rm.GetUnitPrefab(row->m_strModelName), nullptr) << row->m_strModelName;
+  EXPECT_FALSE(log.Contains("no animation set"));
 }
 
 }  // namespace
