@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the stand-in game server on a free loopback port with a data
-# folder of its own, plays the game headless against it and stops the server after.
-# Usage: scripts/run.sh [orbalt arguments]   (default: --auto --exit-at game)
+# folder of its own, plays the game against it (headless unless told --window) and stops the server after.
+# Usage: scripts/run.sh [orbalt arguments]   (default: --auto --exit-at game; --window to play in a window)
 # The server's and the client's data stay in build/run (ORBALT_RUN_DIR), so the next run is the same player.
 set -euo pipefail
 cd "$(dirname "$0")/.."
