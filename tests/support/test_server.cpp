@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include "engine/files.h"
 #include "server/design_catalog.h"
 
 namespace testsupport {
@@ -42,9 +43,15 @@ void TestServer::StartServer() {
   m_baseUrl = m_server->BaseUrl();
 }
 
-void TestServer::Restart() {
+void TestServer::Restart(const server::Json* replaceStoreWith) {
   m_server.reset();
+  if (replaceStoreWith) {
+    const std::string file = m_dir.path() + "/import.json";
+    if (!engine::WriteFileAtomic(file, replaceStoreWith->dump())) throw std::runtime_error("cannot write " + file);
+    m_options.importFile = file;
+  }
   StartServer();
+  m_options.importFile.clear();
 }
 
 TestServer::Response TestServer::PostRaw(const std::string& path, const std::string& body,

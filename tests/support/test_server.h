@@ -35,8 +35,9 @@ class TestServer {
   engine::SimulatedClock& clock() { return m_clock; }
   const std::string& dataDir() const { return m_dir.path(); }
 
-  // Stops and starts again over the same store (a new port).
-  void Restart();
+  // Stops and starts again over the same store (a new port); with a document, the store is replaced by it
+  // (the JSON import) before the start.
+  void Restart(const server::Json* replaceStoreWith = nullptr);
 
   struct Response {
     int status = 0;          // 0 when the HTTP exchange failed (dropped, timed out)

@@ -112,8 +112,7 @@ Json ServerTest::Req(Json fields) const {
 void ServerTest::Edit(const std::function<void(Json& record)>& edit, const std::string& uid) {
   Json doc = srv.server().Document();
   edit(doc["players"][uid]["record"]);
-  ASSERT_TRUE(engine::WriteFileAtomic(srv.dataDir() + "/players.json", doc.dump()));
-  srv.Restart();
+  srv.Restart(&doc);
 }
 
 const Json* ServerTest::ItemOf(const Json& record, int index) const {

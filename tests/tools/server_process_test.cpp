@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include "engine/files.h"
+#include "server/store.h"
 #include "server/wire.h"
 #include "support/TempFolder.h"
 
@@ -67,7 +69,22 @@ TEST(ServerProcess, ListensOnLoopbackAndTakesFaultSwitches) {
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   fclose(f);
-  EXPECT_TRUE(std::filesystem::exists(dir + "/data/players.json"));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/data/players.db"));
+  // The store exports as one JSON document, and imports from one.
+  const std::string exported = dir + "/export.json";
+  ASSERT_EQ(std::system((exe + " --data-dir " + dir + "/data --export " + exported).c_str()), 0);
+  std::string text;
+  ASSERT_TRUE(engine::ReadWholeFile(exported, text));
+  Json doc = Json::parse(text, nullptr, false);
+  ASSERT_TRUE(doc.is_object());
+  EXPECT_TRUE(doc["players"].contains("p"));
+  doc["players"]["p"]["record"]["gold"] = 77.0;
+  ASSERT_TRUE(engine::WriteFileAtomic(exported, doc.dump()));
+  server::Store store(dir + "/other");
+  std::string why;
+  ASSERT_TRUE(store.Open(&why)) << why;
+  ASSERT_TRUE(store.ImportFile(exported, &why)) << why;
+  EXPECT_EQ(store.LoadPlayer("p").value_or(Json())["record"]["gold"], 77.0);
 }
 
 }  // namespace

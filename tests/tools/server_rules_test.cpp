@@ -56,8 +56,7 @@ TEST_F(ServerTest, StageClearPaysOnceAndKeepsEveryStageKey) {
   o.clock = &srv.clock();
   Json doc = srv.server().Document();
   testsupport::TestServer other(o);
-  ASSERT_TRUE(engine::WriteFileAtomic(other.dataDir() + "/players.json", doc.dump()));
-  other.Restart();
+  other.Restart(&doc);
   auto box = other.Post("stage/stageClear", Req(Clear(4, 1400.0)));
   ASSERT_EQ(box.result(), 1);
   EXPECT_NE(box.data()["item"]["CUID"], 900);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/files.h"
+#include "server/limits.h"
 #include "server/rules.h"
 
 #include "tools/server_fixture.h"
@@ -277,8 +278,10 @@ TEST_F(ServerTest, AStoreSurvivesARestart) {
   EXPECT_EQ(srv.server().Document(), before);
   EXPECT_EQ(Post("stage/updateInfo", Req({{"gold", 300.0}})).result(), 1);  // the token is still known
   EXPECT_EQ(Record()["best_adventure_stage_level"], 2);
-  for (auto& e : std::filesystem::directory_iterator(srv.dataDir()))
-    EXPECT_EQ(e.path().filename(), "players.json");  // no temporary file left behind
+  for (auto& e : std::filesystem::directory_iterator(srv.dataDir())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name.rfind("players.db", 0), 0u) << name;  // the database and its write-ahead log only
+  }
 }
 
 TEST(ServerStore, AFileThatIsNoStoreStopsTheStart) {
@@ -314,6 +317,31 @@ TEST_F(ServerTest, EveryPathThatCarriesATokenChecksIt) {
   }
   EXPECT_EQ(server::PathRules().size(), 34u);
   EXPECT_EQ(withToken, 29u);  // all but the login, the two checks, the event list and the shop catalogue
+}
+
+}  // namespace
+}  // namespace servertest
+
+namespace servertest {
+namespace {
+
+TEST_F(ServerTest, APlayerKeepsAFewLiveTokensAndExpiredOnesAreDropped) {
+  std::vector<std::string> tokens;
+  for (int i = 0; i < 20; ++i) {
+    Login();
+    tokens.push_back(token);
+  }
+  const size_t kept = static_cast<size_t>(server::limits::kMaxTokensPerPlayer);
+  EXPECT_EQ(srv.server().TokenCount(), kept);
+  for (size_t i = 0; i < tokens.size(); ++i)
+    EXPECT_EQ(Post("stage/updateInfo", Json{{"token_key", tokens[i]}, {"gold", 1.0}}).result(),
+              i + kept < tokens.size() ? 100 : 1)
+        << i;
+  // A day after expiry a token is gone for good, when the next one is issued.
+  srv.clock().Advance(3600 + 86400);
+  Login("player-2", "Bob");
+  EXPECT_EQ(srv.server().TokenCount(), 1u);
+  EXPECT_EQ(Post("stage/updateInfo", Json{{"token_key", tokens.back()}, {"gold", 1.0}}).result(), 100);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "server/design_catalog.h"
 #include "server/server.h"
+#include "server/store.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"orbalt-server: a development stand-in for the game server (loopback only)"};
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
   options.dataDir = "orbalt-server-data";
   options.port = 8080;
   app.add_option("--port", options.port, "port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535));
-  app.add_option("--data-dir", options.dataDir, "folder of the player store (players.json)");
+  std::string exportFile;
+  app.add_option("--data-dir", options.dataDir, "folder of the player store (players.db)");
+  app.add_option("--import", options.importFile, "JSON document that replaces the store before serving");
+  app.add_option("--export", exportFile, "write the store as one JSON document to this file and exit");
   app.add_option("--token-lifetime", options.tokenLifetimeSeconds, "seconds an access token is valid")
       ->check(CLI::PositiveNumber);
   app.add_option("--client-version", options.clientVersion,
@@ -40,6 +44,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "orbalt-server: %s: %s\n", faultsFile.c_str(), why.empty() ? "not JSON" : why.c_str());
       return 1;
     }
+  }
+
+  if (!exportFile.empty()) {
+    server::Store store(options.dataDir);
+    std::string error;
+    if (!store.Open(&error) || !engine::WriteFileAtomic(exportFile, store.Export().dump(1))) {
+      std::fprintf(stderr, "orbalt-server: cannot export: %s\n", error.empty() ? exportFile.c_str() : error.c_str());
+      return 1;
+    }
+    return 0;
   }
 
   std::string why;

@@ -35,7 +35,8 @@ struct ConnectionLimits {
 };
 
 struct Options {
-  std::string dataDir;  // where "players.json" lives; required
+  std::string dataDir;  // where the store ("players.db") lives; required
+  std::string importFile;  // a JSON document that replaces the store at the start; none when empty
   int port = 0;         // 0 picks a free one; the server listens on 127.0.0.1 only
   int64_t tokenLifetimeSeconds = 3600;
   std::string clientVersion;  // the "version" of "check/onVersionCheck"; empty asks for no update

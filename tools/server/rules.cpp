@@ -52,6 +52,42 @@ const PathRule* FindRule(const std::string& path) {
   return nullptr;
 }
 
+Json* Context::FindPlayer(const std::string& id) {
+  Json& players = doc["players"];
+  if (auto it = players.find(id); it != players.end()) return &*it;
+  if (!store) return nullptr;
+  std::optional<Json> entry = store->LoadPlayer(id);
+  if (!entry) return nullptr;
+  loaded["players"][id] = *entry;
+  Json* found = &(players[id] = std::move(*entry));
+  // The insertion may have moved the other entries.
+  if (!uid.empty() && id != uid) player = &players[uid];
+  return found;
+}
+
+Json WorkingDocument() {
+  return Json{{"players", Json::object()}, {"issued_tokens", Json::array()}, {"ranking", nullptr},
+              {"next_rank_result_id", nullptr}};
+}
+
+Json& Context::Shared(const char* key, const Json& fallback) {
+  Json& slot = doc.at(key);
+  if (!loaded.contains(key)) {
+    std::optional<Json> value = store ? store->LoadShared(key) : std::nullopt;
+    slot = value ? *value : fallback;
+    loaded[key] = slot;
+  }
+  return slot;
+}
+
+std::string Context::IssueToken(const std::string& owner) {
+  std::string token = Store::NewToken();
+  if (token.empty()) return token;
+  doc["issued_tokens"].push_back(
+      Json{{"digest", TokenDigest(token)}, {"uid", owner}, {"expires", now + options.tokenLifetimeSeconds}});
+  return token;
+}
+
 namespace {
 
 Json Slot(int pos) {
@@ -97,7 +133,7 @@ Json NewPlayer(const Catalog& catalog, const std::string& uid, int64_t now) {
   player["record"] = std::move(r);
 
   // The rules' helpers work on a context; a throw-away one serves for the new record.
-  Json doc = Json::object();
+  Json doc = WorkingDocument();
   Options opts;
   std::mt19937 rng;
   Context ctx{doc, opts, now, rng, {}, nullptr};
@@ -186,9 +222,8 @@ Reply RuleLogin(Context& ctx, const Json& req) {
   std::optional<std::string> model = req.contains("device_model") ? ReadText(req, "device_model") : std::string();
   if (!nick || !platform || !device || !model) return Fail(code::kFail);
 
-  Json& players = ctx.doc["players"];
-  if (!players.contains(*uid)) players[*uid] = NewPlayer(ctx.catalog(), *uid, ctx.now);
-  Json& player = players[*uid];
+  Json* found = ctx.FindPlayer(*uid);
+  Json& player = found ? *found : (ctx.doc["players"][*uid] = NewPlayer(ctx.catalog(), *uid, ctx.now));
   Json& profile = player["profile"];
   if (profile.value("blocked", false)) return Fail(code::kAccountBlock);
   profile["nickName"] = nick->empty() ? std::string("guest") : rec::CutText(*nick, limits::kMaxNameBytes);
@@ -197,14 +232,14 @@ Reply RuleLogin(Context& ctx, const Json& req) {
   profile["device_model"] = rec::CutText(*model, limits::kMaxModelBytes);
   profile["last_login"] = DateText(ctx.now);
 
-  std::string token = Store::IssueToken(ctx.doc, *uid, ctx.now + ctx.options.tokenLifetimeSeconds, ctx.now);
+  std::string token = ctx.IssueToken(*uid);
   if (token.empty()) return Fail(code::kFail);
   return Reply{code::kSuccess, LoginData(player, token, ctx.catalog())};
 }
 
 Reply RuleRefreshTokenKey(Context& ctx, const Json&) {
   // The old token stays valid until it expires: a request built with it may still be on its way.
-  std::string token = Store::IssueToken(ctx.doc, ctx.uid, ctx.now + ctx.options.tokenLifetimeSeconds, ctx.now);
+  std::string token = ctx.IssueToken(ctx.uid);
   if (token.empty()) return Fail(code::kFail);
   return Reply{code::kSuccess, Json{{"access_token", token}}};
 }

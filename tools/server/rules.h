@@ -12,6 +12,12 @@
 
 namespace server {
 
+class Store;
+
+// A request's working document: {"players": {uid: entry}} and the shared values it used, each loaded from
+// the store on first use; "issued_tokens" lists the tokens it gave out. The server writes back what
+// changed when the request succeeds. Every key is there from the start (WorkingDocument), since a key
+// added later would move the others and with them the entry that `player` points to.
 struct Context {
   Json& doc;
   const Options& options;
@@ -19,10 +25,19 @@ struct Context {
   std::mt19937& rng;
   std::string uid;          // the token's player, for paths that carry one
   Json* player = nullptr;   // doc["players"][uid]
+  Store* store = nullptr;   // none: only what is in doc exists
+  Json loaded = Json::object();  // what was loaded, as it was: {"players": {...}, key: value}
 
   const Catalog& catalog() const { return options.catalog; }
   Json& record() { return (*player)["record"]; }
   Json& state() { return (*player)["state"]; }
+
+  // A player's entry in doc, loaded on first use; null when there is none.
+  Json* FindPlayer(const std::string& uid);
+  // A shared value in doc ("ranking", "next_rank_result_id"), loaded on first use, else the fallback.
+  Json& Shared(const char* key, const Json& fallback);
+  // A fresh token for the player, valid for the token lifetime; empty when none could be made.
+  std::string IssueToken(const std::string& uid);
 };
 
 using RuleFn = Reply (*)(Context&, const Json& request);
@@ -32,6 +47,8 @@ struct PathRule {
   bool token;  // the request carries "token_key" and needs a valid one
   RuleFn fn;
 };
+
+Json WorkingDocument();
 
 // All 34 paths.
 const std::vector<PathRule>& PathRules();

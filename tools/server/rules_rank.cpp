@@ -13,7 +13,7 @@ int64_t Week(int64_t now) {
 }
 
 Json& Weeks(Context& ctx) {
-  Json& ranking = ctx.doc["ranking"];
+  Json& ranking = ctx.Shared("ranking", Json::object());
   if (!ranking.is_object()) ranking = Json::object();
   if (!ranking.contains("weeks")) ranking["weeks"] = Json::object();
   return ranking["weeks"];
@@ -65,10 +65,11 @@ void CloseWeeks(Context& ctx) {
           bracket = &b;
           break;
         }
-      auto it = ctx.doc["players"].find(standings[i].first);
-      if (!bracket || it == ctx.doc["players"].end()) continue;
-      int64_t id = ctx.doc.value("next_rank_result_id", int64_t{1});
-      ctx.doc["next_rank_result_id"] = id + 1;
+      Json* placed = bracket ? ctx.FindPlayer(standings[i].first) : nullptr;
+      if (!placed) continue;
+      Json& next = ctx.Shared("next_rank_result_id", Json(1));
+      int64_t id = next.is_number_integer() ? next.get<int64_t>() : 1;
+      next = id + 1;
       Json result = Json::object();
       result["id"] = id;
       result["game_type"] = week.value("type", 1);
@@ -79,7 +80,7 @@ void CloseWeeks(Context& ctx) {
       result["RewardItemCount1"] = bracket->count1;
       result["indexRewadItem2"] = bracket->item2;
       result["RewardItemCount2"] = bracket->count2;
-      Json& results = (*it)["state"]["rank_results"];
+      Json& results = (*placed)["state"]["rank_results"];
       if (!results.is_array()) results = Json::array();
       results.push_back(std::move(result));
     }

@@ -112,7 +112,8 @@ bool GameServer::Start(std::string* error) {
   {
     std::lock_guard lock(m_mutex);
     std::string why;
-    if (!m_store.Load(&why)) return fail(why);
+    if (!m_store.Open(&why)) return fail(why);
+    if (!m_options.importFile.empty() && !m_store.ImportFile(m_options.importFile, &why)) return fail(why);
   }
   m_http = std::make_unique<HttpFront>(m_options.connections);
   m_http->set_tcp_nodelay(true);  // small replies go out at once instead of waiting on delayed acks
@@ -189,6 +190,8 @@ void GameServer::Stop() {
   if (m_http) m_http->Shutdown();
   if (m_thread.joinable()) m_thread.join();
   m_http.reset();
+  std::lock_guard lock(m_mutex);
+  m_store.Close();
 }
 
 bool GameServer::Wait(int ms, const std::function<bool()>& clientWaiting) {
@@ -244,21 +247,24 @@ void GameServer::Serve(const std::string& path, const std::string* field, httpli
 
 Json GameServer::Document() const {
   std::lock_guard lock(m_mutex);
-  return m_store.doc();
+  return m_store.Export();
 }
 
 Json GameServer::Player(const std::string& uid) const {
   std::lock_guard lock(m_mutex);
-  const Json& players = m_store.doc()["players"];
-  auto it = players.find(uid);
-  return it == players.end() ? Json() : *it;
+  return m_store.LoadPlayer(uid).value_or(Json());
 }
 
 std::string GameServer::TokenOwner(const std::string& token) const {
   std::lock_guard lock(m_mutex);
   std::string uid;
-  if (Store::CheckToken(m_store.doc(), token, Now(), &uid) == TokenState::Unknown) return std::string();
+  if (m_store.CheckToken(token, Now(), &uid) == TokenState::Unknown) return std::string();
   return uid;
+}
+
+size_t GameServer::TokenCount() const {
+  std::lock_guard lock(m_mutex);
+  return m_store.TokenCount();
 }
 
 GameServer::Answer GameServer::Handle(const std::string& path, const std::string* data,
@@ -329,36 +335,55 @@ Reply GameServer::Apply(const std::string& path, const std::string* data, bool c
   const Json& request = *parsed;
 
   std::lock_guard lock(m_mutex);
-  Json work = m_store.doc();
-  Context ctx{work, m_options, Now(), m_rng, {}, nullptr};
-  if (rule->token) {
+  if (!m_store.Begin()) return Fail(code::kFail);
+  Json work = WorkingDocument();
+  Context ctx{work, m_options, Now(), m_rng, {}, nullptr, &m_store};
+  Reply reply = Run(*rule, ctx, request);
+  if (reply.result != code::kSuccess || !commit) {
+    m_store.Rollback();
+    return reply;
+  }
+  if (!WriteBack(ctx) || !m_store.Commit()) {
+    engine::LogError("orbalt-server: cannot write " + m_store.path());
+    m_store.Rollback();
+    return Fail(code::kFail);
+  }
+  return reply;
+}
+
+Reply GameServer::Run(const PathRule& rule, Context& ctx, const Json& request) {
+  if (rule.token) {
     std::optional<std::string> token = ReadText(request, "token_key");
     if (!token) return Fail(code::kTokenKeyError);
-    switch (Store::CheckToken(work, *token, ctx.now, &ctx.uid)) {
+    switch (m_store.CheckToken(*token, ctx.now, &ctx.uid)) {
       case TokenState::Unknown: return Fail(code::kTokenKeyError);
       case TokenState::Expired: return Fail(code::kTokenKeyTimeOver);
       case TokenState::Valid: break;
     }
-    auto it = work["players"].find(ctx.uid);
-    if (it == work["players"].end()) return Fail(code::kTokenKeyError);
-    ctx.player = &*it;
+    ctx.player = ctx.FindPlayer(ctx.uid);
+    if (!ctx.player) return Fail(code::kTokenKeyError);
   }
-  Reply reply;
   try {
-    reply = rule->fn(ctx, request);
+    return rule.fn(ctx, request);
   } catch (const std::exception& e) {
     // A request of a shape the rules did not foresee fails; it never takes the server down.
-    engine::LogWarning(std::string("orbalt-server: ") + path + " failed: " + e.what());
+    engine::LogWarning(std::string("orbalt-server: ") + rule.path + " failed: " + e.what());
     return Fail(code::kFail);
   }
-  if (reply.result != code::kSuccess || !commit) return reply;
-  Json before = std::exchange(m_store.doc(), std::move(work));
-  if (!m_store.Save()) {
-    engine::LogError("orbalt-server: cannot write " + m_store.path());
-    m_store.doc() = std::move(before);
-    return Fail(code::kFail);
+}
+
+bool GameServer::WriteBack(const Context& ctx) {
+  const Json& loaded = ctx.loaded;
+  for (auto& [uid, entry] : ctx.doc["players"].items()) {
+    auto was = loaded.contains("players") ? loaded["players"].find(uid) : loaded.end();
+    const bool same = loaded.contains("players") && was != loaded["players"].end() && *was == entry;
+    if (!same && !m_store.SavePlayer(uid, entry)) return false;
   }
-  return reply;
+  for (const char* key : {"ranking", "next_rank_result_id"})
+    if (loaded.contains(key) && loaded[key] != ctx.doc[key] && !m_store.SaveShared(key, ctx.doc[key])) return false;
+  for (auto& t : ctx.doc["issued_tokens"])
+    if (!m_store.SaveToken(t["digest"], t["uid"], t["expires"], ctx.now)) return false;
+  return true;
 }
 
 }  // namespace server

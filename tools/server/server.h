@@ -14,6 +14,7 @@
 
 #include "server/faults.h"
 #include "server/options.h"
+#include "server/rules.h"
 #include "server/store.h"
 
 namespace httplib {
@@ -50,6 +51,7 @@ class GameServer {
   Json Player(const std::string& uid) const;
   // The uid that a token belongs to, empty for an unknown one.
   std::string TokenOwner(const std::string& token) const;
+  size_t TokenCount() const;
 
   struct Answer {
     int status = 200;
@@ -68,7 +70,11 @@ class GameServer {
   uint64_t handled() const { return m_handled.load(); }
 
  private:
+  // One request in one transaction: committed when its rule succeeds (and commit is asked), else rolled back.
   Reply Apply(const std::string& path, const std::string* data, bool commit);
+  Reply Run(const PathRule& rule, Context& ctx, const Json& request);
+  // Writes what the request changed: players, shared values, issued tokens.
+  bool WriteBack(const Context& ctx);
   // False when stopped meanwhile, or when clientWaiting turned false.
   bool Wait(int ms, const std::function<bool()>& clientWaiting = nullptr);
   Answer Respond(const std::string& path, const std::string* data, const std::function<bool()>& clientWaiting);

@@ -1,11 +1,15 @@
 #include "server/store.h"
 
 #include <filesystem>
+#include <memory>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sqlite3.h>
 
 #include "engine/files.h"
+#include "engine/log.h"
+#include "server/limits.h"
 
 namespace server {
 
@@ -24,6 +28,45 @@ std::string Hex(const unsigned char* p, size_t n) {
 
 constexpr int64_t kExpiredTokenKeptSeconds = 86400;
 
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS players (uid TEXT PRIMARY KEY, entry TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS tokens (digest TEXT PRIMARY KEY, uid TEXT NOT NULL, expires INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS tokens_by_uid ON tokens (uid, expires);"
+    "CREATE TABLE IF NOT EXISTS shared (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+
+// A prepared statement, finalised at the end of its scope.
+struct Statement {
+  sqlite3_stmt* s;
+  explicit Statement(sqlite3_stmt* stmt) : s(stmt) {}
+  ~Statement() { sqlite3_finalize(s); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  explicit operator bool() const { return s != nullptr; }
+  Statement& Text(int i, const std::string& v) {
+    sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& Int(int i, int64_t v) {
+    sqlite3_bind_int64(s, i, v);
+    return *this;
+  }
+  bool Step() { return sqlite3_step(s) == SQLITE_ROW; }
+  bool Done() { return s && sqlite3_step(s) == SQLITE_DONE; }
+  std::string Column(int i) const {
+    const unsigned char* p = sqlite3_column_text(s, i);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(s, i)))
+             : std::string();
+  }
+  int64_t ColumnInt(int i) const { return sqlite3_column_int64(s, i); }
+};
+
+// Stored JSON is the server's own; one that does not parse is a damaged store.
+std::optional<Json> Parsed(const std::string& text) {
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
 }  // namespace
 
 std::string TokenDigest(const std::string& token) {
@@ -33,70 +76,163 @@ std::string TokenDigest(const std::string& token) {
   return Hex(md, len);
 }
 
-Store::Store(std::string dataDir) : m_path((std::filesystem::path(dataDir) / "players.json").string()),
-                                    m_doc(EmptyDocument()) {}
+std::string Store::NewToken() {
+  unsigned char bytes[24];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return std::string();
+  return Hex(bytes, sizeof bytes);
+}
 
-Json Store::EmptyDocument() {
+Store::Store(std::string dataDir)
+    : m_dir(std::move(dataDir)), m_path((std::filesystem::path(m_dir) / "players.db").string()) {}
+
+Store::~Store() { Close(); }
+
+void Store::Close() {
+  if (m_db) sqlite3_close(m_db);
+  m_db = nullptr;
+}
+
+bool Store::Exec(const char* sql) const {
+  char* message = nullptr;
+  if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  engine::LogError(std::string("orbalt-server: ") + sql + ": " + (message ? message : "?"));
+  sqlite3_free(message);
+  return false;
+}
+
+sqlite3_stmt* Store::Prepare(const char* sql) const {
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) {
+    engine::LogError(std::string("orbalt-server: ") + sql + ": " + sqlite3_errmsg(m_db));
+    return nullptr;
+  }
+  return s;
+}
+
+bool Store::Open(std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Close();
+    return false;
+  };
+  Close();
+  std::error_code ec;
+  std::filesystem::create_directories(m_dir, ec);
+  const bool fresh = !std::filesystem::exists(m_path, ec);
+  if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return fail("cannot open " + m_path);
+  sqlite3_busy_timeout(m_db, 5000);
+  // A commit is written to the write-ahead log before the reply, so an acknowledged change survives a crash
+  // of the server process; the log is synced at checkpoints only (a power failure may lose the last ones).
+  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema))
+    return fail(m_path + " is not a player store");
+  const std::string json = (std::filesystem::path(m_dir) / "players.json").string();
+  if (fresh && std::filesystem::exists(json, ec) && !ImportFile(json, error)) {
+    Close();
+    std::filesystem::remove(m_path, ec);
+    return false;
+  }
+  return true;
+}
+
+bool Store::ImportFile(const std::string& file, std::string* error) {
+  std::string text;
+  std::optional<Json> doc;
+  if (engine::ReadWholeFile(file, text)) doc = ParseJson(text);
+  if (!doc) {
+    if (error) *error = file + " is not a player store";
+    return false;
+  }
+  return Import(*doc, error) || (error && (*error = file + ": " + *error, false));
+}
+
+bool Store::Begin() { return Exec("BEGIN IMMEDIATE;"); }
+bool Store::Commit() { return Exec("COMMIT;"); }
+void Store::Rollback() { Exec("ROLLBACK;"); }
+
+std::optional<Json> Store::LoadPlayer(const std::string& uid) const {
+  Statement q(Prepare("SELECT entry FROM players WHERE uid = ?;"));
+  if (!q || !q.Text(1, uid).Step()) return std::nullopt;
+  return Parsed(q.Column(0));
+}
+
+bool Store::SavePlayer(const std::string& uid, const Json& entry) {
+  Statement q(Prepare("INSERT INTO players (uid, entry) VALUES (?, ?) ON CONFLICT(uid) DO UPDATE SET entry = excluded.entry;"));
+  return q.Text(1, uid).Text(2, entry.dump()).Done();
+}
+
+std::optional<Json> Store::LoadShared(const std::string& key) const {
+  Statement q(Prepare("SELECT value FROM shared WHERE key = ?;"));
+  if (!q || !q.Text(1, key).Step()) return std::nullopt;
+  return Parsed(q.Column(0));
+}
+
+bool Store::SaveShared(const std::string& key, const Json& value) {
+  Statement q(Prepare("INSERT INTO shared (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value;"));
+  return q.Text(1, key).Text(2, value.dump()).Done();
+}
+
+TokenState Store::CheckToken(const std::string& token, int64_t now, std::string* uid) const {
+  if (token.empty()) return TokenState::Unknown;
+  Statement q(Prepare("SELECT uid, expires FROM tokens WHERE digest = ?;"));
+  if (!q || !q.Text(1, TokenDigest(token)).Step()) return TokenState::Unknown;
+  if (uid) *uid = q.Column(0);
+  return q.ColumnInt(1) <= now ? TokenState::Expired : TokenState::Valid;
+}
+
+bool Store::SaveToken(const std::string& digest, const std::string& uid, int64_t expiresAt, int64_t now) {
+  // Tokens expired for a day are dropped, so the list stays short; until then an expired token is still
+  // told apart from an unknown one.
+  Statement expired(Prepare("DELETE FROM tokens WHERE expires <= ?;"));
+  Statement insert(Prepare("INSERT OR REPLACE INTO tokens (digest, uid, expires) VALUES (?, ?, ?);"));
+  Statement oldest(Prepare(
+      "DELETE FROM tokens WHERE uid = ?1 AND digest NOT IN "
+      "(SELECT digest FROM tokens WHERE uid = ?1 ORDER BY expires DESC, rowid DESC LIMIT ?2);"));
+  return expired.Int(1, now - kExpiredTokenKeptSeconds).Done() && insert.Text(1, digest).Text(2, uid).Int(3, expiresAt).Done() &&
+         oldest.Text(1, uid).Int(2, limits::kMaxTokensPerPlayer).Done();
+}
+
+size_t Store::TokenCount() const {
+  Statement q(Prepare("SELECT COUNT(*) FROM tokens;"));
+  return q && q.Step() ? static_cast<size_t>(q.ColumnInt(0)) : 0;
+}
+
+Json Store::Export() const {
   Json doc = Json::object();
   doc["version"] = 1;
   doc["players"] = Json::object();
   doc["tokens"] = Json::object();
-  doc["ranking"] = Json::object();
-  doc["next_rank_result_id"] = 1;
+  doc["ranking"] = LoadShared("ranking").value_or(Json::object());
+  doc["next_rank_result_id"] = LoadShared("next_rank_result_id").value_or(Json(1));
+  Statement players(Prepare("SELECT uid, entry FROM players ORDER BY rowid;"));
+  while (players && players.Step()) doc["players"][players.Column(0)] = Parsed(players.Column(1)).value_or(Json());
+  Statement tokens(Prepare("SELECT digest, uid, expires FROM tokens ORDER BY rowid;"));
+  while (tokens && tokens.Step())
+    doc["tokens"][tokens.Column(0)] = Json{{"uid", tokens.Column(1)}, {"expires", tokens.ColumnInt(2)}};
   return doc;
 }
 
-bool Store::Load(std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(m_path, ec)) {
-    m_doc = EmptyDocument();
-    return true;
-  }
-  std::string text;
-  if (!engine::ReadWholeFile(m_path, text)) {
-    if (error) *error = "cannot read " + m_path;
+bool Store::Import(const Json& doc, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    Rollback();
     return false;
-  }
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("players") || !doc["players"].is_object()) {
-    if (error) *error = m_path + " is not a player store";
-    return false;
-  }
-  Json base = EmptyDocument();
-  for (auto& [k, v] : base.items())
-    if (!doc.contains(k)) doc[k] = v;
-  m_doc = std::move(doc);
-  return true;
-}
-
-bool Store::Save() const {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(m_path).parent_path(), ec);
-  return engine::WriteFileAtomic(m_path, m_doc.dump(1));
-}
-
-std::string Store::IssueToken(Json& doc, const std::string& uid, int64_t expiresAt, int64_t now) {
-  unsigned char bytes[24];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) return std::string();
-  std::string token = Hex(bytes, sizeof bytes);
-  Json& tokens = doc["tokens"];
-  // Tokens expired for a day are dropped when a new one is issued, so the list stays short; until then
-  // an expired token is still told apart from an unknown one.
-  for (auto it = tokens.begin(); it != tokens.end();) {
-    if ((*it).value("expires", int64_t{0}) + kExpiredTokenKeptSeconds <= now) it = tokens.erase(it);
-    else ++it;
-  }
-  tokens[TokenDigest(token)] = Json{{"uid", uid}, {"expires", expiresAt}};
-  return token;
-}
-
-TokenState Store::CheckToken(const Json& doc, const std::string& token, int64_t now, std::string* uid) {
-  if (token.empty()) return TokenState::Unknown;
-  const Json& tokens = doc["tokens"];
-  auto it = tokens.find(TokenDigest(token));
-  if (it == tokens.end()) return TokenState::Unknown;
-  if (uid) *uid = it->value("uid", std::string());
-  return it->value("expires", int64_t{0}) <= now ? TokenState::Expired : TokenState::Valid;
+  };
+  if (!doc.is_object() || !doc.contains("players") || !doc["players"].is_object())
+    return (error && (*error = "not a player store", false));
+  if (!Begin()) return fail("cannot write " + m_path);
+  if (!Exec("DELETE FROM players; DELETE FROM tokens; DELETE FROM shared;")) return fail("cannot write " + m_path);
+  for (auto& [uid, entry] : doc["players"].items())
+    if (!SavePlayer(uid, entry)) return fail("cannot write " + m_path);
+  if (doc.contains("tokens") && doc["tokens"].is_object())
+    for (auto& [digest, t] : doc["tokens"].items()) {
+      Statement q(Prepare("INSERT OR REPLACE INTO tokens (digest, uid, expires) VALUES (?, ?, ?);"));
+      if (!t.is_object() || !q.Text(1, digest).Text(2, t.value("uid", std::string())).Int(3, t.value("expires", int64_t{0})).Done())
+        return fail("a token of the store is not readable");
+    }
+  for (const char* key : {"ranking", "next_rank_result_id"})
+    if (doc.contains(key) && !SaveShared(key, doc[key])) return fail("cannot write " + m_path);
+  return Commit() || fail("cannot write " + m_path);
 }
 
 }  // namespace server

@@ -1,11 +1,18 @@
-// The server's one document: every player's record (in the login reply's shape) with the server-only
-// state beside it, the access tokens (kept as digests, never in the clear) and the weekly rankings.
-// It lives in "players.json" under the data folder and is replaced atomically at every change.
+// The server's store: an SQLite database "players.db" under the data folder (WAL mode), with every
+// player's entry ({"profile", "record", "state"}, the record in the login reply's shape), the access tokens
+// (kept as digests, never in the clear) and the shared values (the weekly rankings, counters). The server
+// runs each request in one transaction, committed before the reply. The whole store also reads and writes
+// as one JSON document ({"version", "players", "tokens", "ranking", "next_rank_result_id"}), the import
+// and export of tests and tools; a "players.json" found beside a new database is imported into it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "server/wire.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace server {
 
@@ -14,24 +21,46 @@ enum class TokenState { Valid, Unknown, Expired };
 class Store {
  public:
   explicit Store(std::string dataDir);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
 
-  // Reads the file when there is one; false (and the reason) when it exists but cannot be read.
-  bool Load(std::string* error);
-  bool Save() const;
-
-  Json& doc() { return m_doc; }
-  const Json& doc() const { return m_doc; }
+  // Opens (or creates) the database; false and the reason when it or a file to import cannot be read.
+  bool Open(std::string* error);
+  void Close();
   const std::string& path() const { return m_path; }
 
-  // A fresh random token for the player, valid until `expiresAt` (unix seconds).
-  static std::string IssueToken(Json& doc, const std::string& uid, int64_t expiresAt, int64_t now);
-  static TokenState CheckToken(const Json& doc, const std::string& token, int64_t now, std::string* uid);
+  // The whole store as one document, and replaced by one (in one transaction).
+  Json Export() const;
+  bool Import(const Json& doc, std::string* error);
+  bool ImportFile(const std::string& file, std::string* error);
 
-  static Json EmptyDocument();
+  // One transaction; a failed step rolls it back.
+  bool Begin();
+  bool Commit();
+  void Rollback();
+
+  std::optional<Json> LoadPlayer(const std::string& uid) const;
+  bool SavePlayer(const std::string& uid, const Json& entry);
+  // A shared value by key ("ranking", "next_rank_result_id"); none when never written.
+  std::optional<Json> LoadShared(const std::string& key) const;
+  bool SaveShared(const std::string& key, const Json& value);
+
+  TokenState CheckToken(const std::string& token, int64_t now, std::string* uid) const;
+  // Keeps a token's digest; drops tokens expired for a day and the player's oldest beyond
+  // limits::kMaxTokensPerPlayer.
+  bool SaveToken(const std::string& digest, const std::string& uid, int64_t expiresAt, int64_t now);
+  size_t TokenCount() const;
+
+  // A fresh random token (empty when the random source fails).
+  static std::string NewToken();
 
  private:
-  std::string m_path;
-  Json m_doc;
+  bool Exec(const char* sql) const;
+  sqlite3_stmt* Prepare(const char* sql) const;
+
+  std::string m_dir, m_path;
+  sqlite3* m_db = nullptr;
 };
 
 std::string TokenDigest(const std::string& token);
