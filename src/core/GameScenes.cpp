@@ -16,6 +16,7 @@
 #include "player/PlayerGameInfo.h"
 #include "ui/PimTools.h"
 #include "ui/PopUpManager.h"
+#include "ui/UIResolutionManager.h"
 #include "ui/UIPopUpTemplate.h"
 
 namespace {
@@ -39,7 +40,8 @@ bool WireHub() {
   return true;
 }
 
-// The UI root of a scene: root scaling, the UI camera and the scene's popup manager.
+// The UI root of a scene: root scaling, the UI camera, the scene's popup manager and the resolution
+// manager's background camera.
 engine::GameObject* MakeUIRoot(engine::Engine& e) {
   engine::GameObject* root = e.Create("UI Root");
   root->AddComponent<engine::UIRoot>();
@@ -49,6 +51,12 @@ engine::GameObject* MakeUIRoot(engine::Engine& e) {
   cam->farClipPlane = 10;
   cam->cullingMask = 1 << 5;
   e.Create("PopUpManager", root)->AddComponent<PopUpManager>();
+  // The background camera that clears the screen black below the others, joined to this root.
+  engine::GameObject* background = e.Create("UIResolutionManager", root);
+  background->SetActive(false);
+  background->AddComponent<engine::Camera>();
+  background->AddComponent<UIResolutionManager>()->m_uiRoot = root->GetComponent<engine::UIRoot>();
+  background->SetActive(true);
   return root;
 }
 
