@@ -1,6 +1,7 @@
 #include "ui/PimTools.h"
 
 #include "core/TextFormat.h"
+#include "engine/colliders.h"
 #include "engine/engine.h"
 #include "ui/UIInput.h"
 #include "ui/UINotifyReceiver.h"
@@ -52,8 +53,12 @@ void PimTools::SetEnable(Component* b, bool bEnable) {
 
 void PimTools::SetEnable(engine::Button* btn, bool bEnable) {
   if (!btn) return;
-  if (btn->tweenTarget) btn->SetIsEnabled(bEnable);
-  else if (btn->enabled() != bEnable) btn->SetEnabled(bEnable);
+  if (btn->tweenTarget) {
+    btn->SetIsEnabled(bEnable);
+  } else if (auto* collider = btn->gameObject().GetComponent<engine::Collider>()) {
+    collider->SetEnabled(bEnable);
+    btn->SetEnabled(bEnable);
+  }
 }
 
 bool PimTools::GetEnable(const Component* b) { return b && b->enabled(); }

@@ -43,7 +43,8 @@ class PimTools {
   // ---- Enabled state ----
   // The component's enabled flag, set when it differs.
   static void SetEnable(engine::Component* b, bool bEnable);
-  // With a tween target: the button's enabled state; without one: the button component itself.
+  // With a tween target: the button's enabled state; without one: the button's collider and the button
+  // component together; with neither, nothing.
   static void SetEnable(engine::Button* btn, bool bEnable);
   static bool GetEnable(const engine::Component* b);
   static bool GetEnable(const engine::Button* btn);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/colliders.h"
 #include "engine/engine.h"
 #include "ui/PimTools.h"
 #include "ui/UIInput.h"
@@ -106,11 +107,19 @@ TEST_F(Tools, ColourAlphaSpritesAndFill) {
 }
 
 TEST_F(Tools, EnableStates) {
+  auto* bare = e.Create("Bare")->AddComponent<engine::Button>();
+  PimTools::SetEnable(bare, false);  // neither a tween target nor a collider
+  EXPECT_TRUE(bare->enabled());
+
   auto* button = e.Create("Button")->AddComponent<engine::Button>();
-  PimTools::SetEnable(button, false);
+  auto* collider = button->gameObject().AddComponent<engine::BoxCollider>();
+  PimTools::SetEnable(button, false);  // the collider and the button together
   EXPECT_FALSE(button->enabled());
+  EXPECT_FALSE(collider->enabled());
   EXPECT_FALSE(PimTools::GetEnable(button));
   PimTools::SetEnable(button, true);
+  EXPECT_TRUE(button->enabled());
+  EXPECT_TRUE(collider->enabled());
   button->tweenTarget = &button->gameObject();
   PimTools::SetEnable(button, false);  // with a tween target: the button's own state
   EXPECT_TRUE(button->enabled());
