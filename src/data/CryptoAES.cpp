@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -70,64 +71,25 @@ std::optional<rtDataBytes> CryptoAES::Decrypt(std::span<const uint8_t> source, i
 
 std::optional<rtDataBytes> CryptoAES::Decrypt(std::span<const uint8_t> part1, std::span<const uint8_t> part2,
                                               std::span<const uint8_t> key, std::span<const uint8_t> iv) {
-  rtDataBytes out(part1.size() + part2.size() + 16);
-  Stream stream(part1, part2, key, iv, out.data());
-  while (!stream.Done()) stream.Step(SIZE_MAX);
-  if (stream.Failed()) return std::nullopt;
-  out.resize(stream.Ready());
-  return out;
-}
-
-struct CryptoAES::Stream::Ctx {
-  std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx;
-};
-
-CryptoAES::Stream::Stream(std::span<const uint8_t> part1, std::span<const uint8_t> part2,
-                          std::span<const uint8_t> key, std::span<const uint8_t> iv, uint8_t* out)
-    : m_part1(part1), m_part2(part2), m_out(out) {
-  CheckArguments(part1.size() + part2.size(), key.size(), iv.size());
+  const size_t total = part1.size() + part2.size();
+  CheckArguments(total, key.size(), iv.size());
   try {
-    if ((part1.size() + part2.size()) % 16 != 0) throw CipherError{"The input data is not a complete block."};
-    m_ctx = std::make_unique<Ctx>(Ctx{Start(false, key, iv)});
+    if (total % 16 != 0) throw CipherError{"The input data is not a complete block."};
+    if (total > static_cast<size_t>(INT32_MAX) - 16) throw CipherError{"The input data is too large."};
+    auto ctx = Start(false, key, iv);
+    rtDataBytes out(total + 16);
+    int written = 0;
+    Update(ctx.get(), out.data(), written, part1);
+    Update(ctx.get(), out.data(), written, part2);
+    int last = 0;
+    if (EVP_DecryptFinal_ex(ctx.get(), out.data() + written, &last) != 1)
+      throw CipherError{"Padding is invalid and cannot be removed."};
+    out.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
+    return out;
   } catch (const CipherError& e) {
-    Fail(e.message);
-  }
-}
-
-CryptoAES::Stream::~Stream() = default;
-
-bool CryptoAES::Stream::Fail(const char* message) {
-  std::printf("Decrypt Error : %s\n", message);
-  std::fflush(stdout);
-  m_failed = true;
-  return false;
-}
-
-bool CryptoAES::Stream::Step(size_t n) {
-  if (Done()) return !m_failed;
-  const size_t total = m_part1.size() + m_part2.size();
-  try {
-    // A piece never straddles the two parts.
-    while (n > 0 && m_fed < total) {
-      const bool first = m_fed < m_part1.size();
-      std::span<const uint8_t> part = first ? m_part1.subspan(m_fed) : m_part2.subspan(m_fed - m_part1.size());
-      part = part.first(std::min(n, part.size()));
-      int written = 0;
-      Update(m_ctx->ctx.get(), m_out + m_written, written, part);
-      m_written += static_cast<size_t>(written);
-      m_fed += part.size();
-      n -= part.size();
-    }
-    if (m_fed == total) {
-      int last = 0;
-      if (EVP_DecryptFinal_ex(m_ctx->ctx.get(), m_out + m_written, &last) != 1)
-        throw CipherError{"Padding is invalid and cannot be removed."};
-      m_written += static_cast<size_t>(last);
-      m_finished = true;
-    }
-    return true;
-  } catch (const CipherError& e) {
-    return Fail(e.message);
+    std::printf("Decrypt Error : %s\n", e.message);
+    std::fflush(stdout);
+    return std::nullopt;
   }
 }
 

@@ -107,24 +107,6 @@ struct rtDataCoderVisitor {
   }
 };
 
-// Steps over the bytes of the field list without decoding them: where a record ends.
-struct rtDataSkipVisitor {
-  rtDataDecoder& reader;
-  template <class T>
-  void operator()(const char*, T&) {
-    if constexpr (std::is_same_v<T, std::string>) {
-      reader.SkipString();
-    } else if constexpr (rtDataIsVector<T>::value) {
-      using E = typename rtDataIsVector<T>::element;
-      reader.SkipArray(std::is_enum_v<E> ? sizeof(int32_t) : sizeof(E));
-    } else if constexpr (std::is_enum_v<T>) {
-      reader.Skip(sizeof(int32_t));
-    } else {
-      reader.Skip(sizeof(T));
-    }
-  }
-};
-
 // Adapts the field list to a field visitor.
 struct rtDataNamedVisitor {
   rtDataFieldVisitor& visitor;
@@ -158,11 +140,11 @@ class rtDataLink {
   virtual bool IsList() const = 0;
   // The number of targets without the 16-bit limit of GetCount.
   virtual size_t Size() const = 0;
-  // Whether the link takes this row as a target (its class is the link's class or derived from it).
-  virtual bool Accepts(const rtData* target) const = 0;
-  // Appends targets that the link accepts, in order, as AppendLinkData would one by one; a list keeps them
-  // in the store's memory.
-  virtual void AppendAccepted(const rtData* const* targets, size_t n, rtDataArena& arena) = 0;
+  // Appends the targets of the link's class (or derived from it), in order, as AppendLinkData would one by
+  // one; a list keeps them in the store's memory.
+  virtual void AppendTargets(const rtData* const* targets, size_t n, rtDataArena& arena) = 0;
+  // Back to the first n targets (a failed load undoes what it appended).
+  virtual void Shrink(size_t n) = 0;
 
   rtData* m_ownerData;
   std::string_view m_strLinkname;
@@ -184,8 +166,6 @@ class rtData {
   // Every field by name, in the same order.
   virtual void VisitFields(rtDataFieldVisitor& visitor) = 0;
   virtual const char* ClassName() const = 0;
-  // Steps over one record of the row's fields; false when it runs past the end or the class cannot tell.
-  virtual bool SkipFields(rtDataDecoder&) { return false; }
 
   // Registers a link under its name; a name already registered keeps its first link.
   void AppendLinkname(std::string_view name, rtDataLink* link);
@@ -227,6 +207,7 @@ class rtData {
   rtDataLink* m_firstLink = nullptr;
   const void* m_pTableMap = nullptr;  // the store's table map that holds the row
   bool m_bInArena = false;            // made in the store's memory: only the destructor runs
+  uint32_t m_nLoad = 0;               // the store's load that made the row
 };
 
 // Ends a row the store owns: a row in the store's memory is destroyed in place, any other is deleted.
@@ -261,9 +242,11 @@ class rtDataLinkOne final : public rtDataLink {
   int16_t GetCount() const override { return m_linkData ? 1 : 0; }
   bool IsList() const override { return false; }
   size_t Size() const override { return m_linkData ? 1 : 0; }
-  bool Accepts(const rtData* target) const override { return dynamic_cast<const T*>(target) != nullptr; }
-  void AppendAccepted(const rtData* const* targets, size_t n, rtDataArena&) override {
-    if (n && !m_linkData) m_linkData = static_cast<const T*>(targets[0]);
+  void AppendTargets(const rtData* const* targets, size_t n, rtDataArena&) override {
+    for (size_t i = 0; i < n && !m_linkData; ++i) m_linkData = dynamic_cast<const T*>(targets[i]);
+  }
+  void Shrink(size_t n) override {
+    if (n == 0) m_linkData = nullptr;
   }
 
   const T* GetData() const { return m_linkData; }
@@ -296,28 +279,25 @@ class rtDataLinkList final : public rtDataLink {
   int16_t GetCount() const override { return static_cast<int16_t>(m_count); }
   bool IsList() const override { return true; }
   size_t Size() const override { return m_count; }
-  bool Accepts(const rtData* target) const override { return dynamic_cast<const T*>(target) != nullptr; }
-  void AppendAccepted(const rtData* const* targets, size_t n, rtDataArena& arena) override {
-    if (n == 0) return;
+  void AppendTargets(const rtData* const* targets, size_t n, rtDataArena& arena) override {
     if (m_list) {
-      for (size_t i = 0; i < n; ++i) m_list->push_back(static_cast<const T*>(targets[i]));
+      for (size_t i = 0; i < n; ++i)
+        if (const T* t = dynamic_cast<const T*>(targets[i])) m_list->push_back(t);
       Follow();
       return;
     }
-    const size_t need = m_count + n;
-    if (need > m_capacity) {
-      if (m_data && arena.Extend(m_data + m_capacity, (need - m_capacity) * sizeof(const T*))) {
-        m_capacity = static_cast<uint32_t>(need);
-      } else {
-        const size_t cap = m_count ? std::max(need, size_t(m_count) * 2) : need;
-        auto** data = arena.AllocateArray<const T*>(cap);
-        for (uint32_t i = 0; i < m_count; ++i) data[i] = m_data[i];
-        m_data = data;
-        m_capacity = static_cast<uint32_t>(cap);
-      }
+    Reserve(m_count + n, arena);
+    for (size_t i = 0; i < n; ++i)
+      if (const T* t = dynamic_cast<const T*>(targets[i])) m_data[m_count++] = t;
+  }
+  void Shrink(size_t n) override {
+    if (n >= m_count) return;
+    if (m_list) {
+      m_list->resize(n);
+      Follow();
+    } else {
+      m_count = static_cast<uint32_t>(n);
     }
-    for (size_t i = 0; i < n; ++i) m_data[m_count + i] = static_cast<const T*>(targets[i]);
-    m_count = static_cast<uint32_t>(need);
   }
 
   // The link's own list of targets in file order (empty when it has none).
@@ -334,6 +314,19 @@ class rtDataLinkList final : public rtDataLink {
       Follow();
     }
     return *m_list;
+  }
+  // Room for `need` targets in the store's memory: the last array there grows in place when it can.
+  void Reserve(size_t need, rtDataArena& arena) {
+    if (need <= m_capacity) return;
+    if (m_data && arena.Extend(m_data + m_capacity, (need - m_capacity) * sizeof(const T*))) {
+      m_capacity = static_cast<uint32_t>(need);
+      return;
+    }
+    const size_t cap = m_count ? std::max(need, size_t(m_count) * 2) : need;
+    auto** data = arena.AllocateArray<const T*>(cap);
+    for (uint32_t i = 0; i < m_count; ++i) data[i] = m_data[i];
+    m_data = data;
+    m_capacity = static_cast<uint32_t>(cap);
   }
   // The targets are the list's from now on.
   void Follow() const {
@@ -378,11 +371,6 @@ class rtDataAttribute {
     AllFields(v);                                                                           \
   }                                                                                         \
   const char* ClassName() const override { return #Class; }                                 \
-  bool SkipFields(rtDataDecoder& reader) override {                                         \
-    rtDataSkipVisitor v{reader};                                                            \
-    AllFields(v);                                                                           \
-    return !reader.m_bIsError;                                                              \
-  }                                                                                         \
   template <class V>                                                                        \
   void AllFields(V& v) {                                                                    \
     Base::AllFields(v);                                                                     \

@@ -33,23 +33,6 @@ class rtDataArena {
     return static_cast<T*>(Allocate(n * sizeof(T), alignof(T)));
   }
 
-  // Takes over every block of other, which is left empty; allocation goes on in this arena's current block.
-  void Adopt(rtDataArena& other) {
-    if (!other.m_blocks) return;
-    if (!m_blocks) {
-      m_blocks = other.m_blocks;
-      m_next = other.m_next;
-      m_end = other.m_end;
-    } else {
-      Block* oldest = other.m_blocks;
-      while (oldest->prev) oldest = oldest->prev;
-      oldest->prev = m_blocks->prev;
-      m_blocks->prev = other.m_blocks;
-    }
-    other.m_blocks = nullptr;
-    other.m_next = other.m_end = 0;
-  }
-
   void Release() {
     while (m_blocks) {
       Block* b = m_blocks;

@@ -105,40 +105,6 @@ class rtDataDecoder {
     m_nPosRead += n;
   }
 
-  // Steps over n bytes; false (with the error flag) when they are not there.
-  bool Skip(int64_t n) {
-    if (n < 0 || Remaining() < n) {
-      m_bIsError = true;
-      return false;
-    }
-    m_nPosRead += static_cast<int32_t>(n);
-    return true;
-  }
-  // Steps over a string as ReadString reads it.
-  void SkipString() {
-    uint16_t n = 0;
-    if (Remaining() < 2) {
-      m_bIsError = true;
-      return;
-    }
-    ReadRaw(n);
-    Skip(n);
-  }
-  // Steps over an array: its int16 count, then that many values of elementBytes (a negative count fails).
-  void SkipArray(size_t elementBytes) {
-    int16_t count = 0;
-    if (Remaining() < 2) {
-      m_bIsError = true;
-      return;
-    }
-    ReadRaw(count);
-    if (count < 0) {
-      m_bIsError = true;
-      return;
-    }
-    Skip(static_cast<int64_t>(count) * static_cast<int64_t>(elementBytes));
-  }
-
   // n values of T straight into dst; those past the end read as zero (and set the error flag).
   template <class T>
   void ReadArray(T* dst, int32_t n) {

@@ -92,6 +92,13 @@ class rtDataIndexMap {
     }
   }
   void Reserve(size_t n) { m_entries.reserve(n); }
+  // Keeps the first n rows.
+  void Truncate(size_t n) {
+    if (n >= m_entries.size()) return;
+    m_entries.resize(n);
+    m_slots.clear();
+    m_mask = 0;
+  }
   void Clear() {
     m_entries.clear();
     m_slots.clear();
@@ -117,7 +124,9 @@ class rtDataIndexMap {
   mutable size_t m_mask = 0;
 };
 
-// 64-bit key -> row, open addressing with keys and rows side by side (one cache line per probe).
+// 64-bit key -> row, open addressing with keys and rows side by side. Keys that differ only in their low
+// three bits (neighbouring indexes of one table) have neighbouring home slots, so a table's rows, which
+// mostly come with consecutive indexes, are added and found a few per cache line.
 class rtDataKeyMap {
  public:
   struct Slot {
@@ -127,29 +136,11 @@ class rtDataKeyMap {
 
   const rtData* Find(uint64_t key) const {
     if (m_slots.empty()) return nullptr;
-    for (size_t i = rtDataDetail::Mix64(key) & m_mask;; i = (i + 1) & m_mask) {
+    for (size_t i = Home(key, m_mask);; i = (i + 1) & m_mask) {
       const Slot& s = m_slots[i];
       if (!s.row) return nullptr;
       if (s.key == key) return s.row;
     }
-  }
-  // Starts loading the key's first slot into the cache.
-  void Prefetch(uint64_t key) const {
-    if (!m_slots.empty()) __builtin_prefetch(&m_slots[rtDataDetail::Mix64(key) & m_mask]);
-  }
-  // The slot holding the key, or the free slot where it would go. Room must have been made with Reserve
-  // for every key set after the probe.
-  Slot& Probe(uint64_t key) {
-    for (size_t i = rtDataDetail::Mix64(key) & m_mask;; i = (i + 1) & m_mask) {
-      Slot& s = m_slots[i];
-      if (!s.row || s.key == key) return s;
-    }
-  }
-  // Fills a probed slot.
-  void Fill(Slot& s, uint64_t key, const rtData* row) {
-    if (!s.row) ++m_count;
-    s.key = key;
-    s.row = row;
   }
   void Set(uint64_t key, const rtData* row) {
     Reserve(m_count + 1);
@@ -166,21 +157,22 @@ class rtDataKeyMap {
     m_mask = 0;
   }
 
-  // Building in bulk: the slot array itself. Keys are placed by walking from their home slot; the caller
-  // counts the slots it fills.
-  size_t Capacity() const { return m_slots.size(); }
-  size_t Home(uint64_t key) const { return rtDataDetail::Mix64(key) & m_mask; }
-  size_t Next(size_t i) const { return (i + 1) & m_mask; }
-  Slot* Slots() { return m_slots.data(); }
-  void AddCount(size_t n) { m_count += n; }
-  // Empties the map (keeping its room) and sets the given keys again.
-  void Rebuild(const std::vector<Slot>& keep) {
-    std::fill(m_slots.begin(), m_slots.end(), Slot{0, nullptr});
-    m_count = 0;
-    for (const Slot& s : keep) Fill(Probe(s.key), s.key, s.row);
-  }
-
  private:
+  static size_t Home(uint64_t key, size_t mask) {
+    return ((rtDataDetail::Mix64(key >> 3) << 3) | static_cast<size_t>(key & 7)) & mask;
+  }
+  // The slot holding the key, or the free slot where it would go (room must have been made with Reserve).
+  Slot& Probe(uint64_t key) {
+    for (size_t i = Home(key, m_mask);; i = (i + 1) & m_mask) {
+      Slot& s = m_slots[i];
+      if (!s.row || s.key == key) return s;
+    }
+  }
+  void Fill(Slot& s, uint64_t key, const rtData* row) {
+    if (!s.row) ++m_count;
+    s.key = key;
+    s.row = row;
+  }
   void Grow(size_t n) {
     size_t cap = 16;
     while (cap * 3 < n * 4) cap *= 2;
@@ -189,7 +181,7 @@ class rtDataKeyMap {
     size_t mask = cap - 1;
     for (const Slot& s : m_slots) {
       if (!s.row) continue;
-      size_t i = rtDataDetail::Mix64(s.key) & mask;
+      size_t i = Home(s.key, mask);
       while (slots[i].row) i = (i + 1) & mask;
       slots[i] = s;
     }

@@ -13,7 +13,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,7 +75,8 @@ class rtDataMethod {
   rtData* Alloc(rtDataEnum::TABLE table, int32_t index, rtDataEnum::Error& errorData);
 
   // Reads one table file into the store. False on a signature or cipher mismatch; every other failure
-  // raises an rtDataException with its fixed message. The size argument is not consulted.
+  // raises an rtDataException with its fixed message. A failed load leaves the store as it was, so it can be
+  // tried again. The size argument is not consulted.
   bool LoadFromBinary(std::span<const uint8_t> bytes, int32_t size, bool isLanguage);
   // Checks the signature and decrypts the container; false on a mismatch (plain emptied).
   bool DecryptData(std::span<const uint8_t> bytes, rtDataBytes& plain) const;
@@ -142,69 +142,31 @@ class rtDataMethod {
   struct TableSlot {
     int32_t id = 0;
     rtDataAlloc alloc = nullptr;
-    // Set when the allocator is a row class's own: rows are then made in the store's memory, and every row
-    // of the table is of that one class.
+    // Set when the allocator is a row class's own: rows are then made in the store's memory.
     RowConstruct construct = nullptr;
     uint32_t size = 0;
     uint32_t align = 0;
     rtDataEnum::GROUP group = rtDataEnum::GROUP::None;
     rtDataIndexMap* table = nullptr;  // cached m_dicTable entry
     rtDataIndexMap* groupMap = nullptr;
-    uint32_t loadMark = 0;  // the load that last added rows to the table
-    uint32_t touchedAt = 0;  // its place among that load's tables
   };
   struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  struct PendingRow {
-    rtDataRowPtr row;
-    TableSlot* slot;
-    uint64_t tableKey;
-    uint64_t groupKey;
-  };
-  struct LoadState;
-  struct TableView;
-  TableSlot* SlotFor(rtDataEnum::TABLE table);
+  // What a load changed, to put the store back as it was when the load fails.
+  struct LoadUndo;
+  // The table's slot with its maps made (noted in undo when they are new), or null without an allocator.
+  TableSlot* SlotFor(rtDataEnum::TABLE table, LoadUndo* undo = nullptr);
   rtDataRowPtr MakeRow(TableSlot& slot, rtDataEnum::TABLE table, int32_t index);
   bool IsTaken(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey) const;
-  // Commits a body's rows; with defer, rows placed in the key map together go there instead of into their
-  // table and group maps (AddDeferred adds them).
-  // keys: how many keys the rows have, when known (0: counted here).
-  void CommitRows(std::vector<PendingRow>& pending, std::vector<PendingRow>* defer = nullptr, size_t keys = 0);
-  void AddRows(std::vector<PendingRow>& rows);
-  static constexpr int kAllMaps = 0, kTableMaps = 1, kGroupMaps = 2;
-  void AddToMaps(const std::vector<PendingRow>& rows, bool haveRoom = false, int which = kAllMaps);
-  void MakeRoom(const std::vector<PendingRow>& rows);
-  void AddDeferred(LoadState& state);
-  void CommitInOrder(std::vector<PendingRow>& pending);
-  bool CommitBulk(std::vector<PendingRow>& pending, size_t keys, std::vector<PendingRow>* defer);
-  static bool TakeSlot(rtDataKeyMap::Slot* slots, size_t i, const rtDataKeyMap::Slot& e, uint64_t* mine,
-                       std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled);
-  bool PlaceSorted(const std::vector<PendingRow>& pending, size_t keys, uint64_t* mine,
-                   std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled);
-  int PlaceOnThreads(const std::vector<PendingRow>& pending, size_t keys, uint64_t* mine,
-                     std::vector<std::pair<size_t, rtDataKeyMap::Slot>>& replaced, size_t& filled);
-  void LoadBody(rtDataEncodeDecode& coder, LoadState& state);
-  struct Sealed;
-  struct Feed;
-  static bool OpenSealed(std::span<const uint8_t> bytes, const std::string& signature, Sealed& out);
-  int LoadWhileDecrypting(const Sealed& sealed, rtDataBytes& plain, rtDataEncodeDecode& coder,
-                          LoadState& state);
-  void ReserveRows(const rtDataEncodeDecode& coder, int32_t count, std::vector<PendingRow>& pending);
-  bool LoadBodyOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count, std::vector<PendingRow>& pending,
-                         Feed* feed);
-  void BuildViews(LoadState& state);
-  TableView& ViewOf(LoadState& state, int32_t table, size_t& last);
-  const rtData* Resolve(const TableView& view, rtDataEnum::TABLE table, int32_t index, bool& ofTable) const;
-  bool TakesTarget(LoadState& state, const rtDataLink& link, const TableSlot* slot, int32_t table,
-                   const rtData* target, bool ofTable);
-  bool TakesTarget(LoadState& state, const rtDataLink& link, const std::type_info& type, const TableSlot* slot,
-                   int32_t table, const rtData* target, bool ofTable);
-  void LoadLinks(rtDataEncodeDecode& coder, LoadState& state);
-  bool LoadLinksOnThreads(rtDataEncodeDecode& coder, LoadState& state, int32_t count);
+  rtData* AddRow(TableSlot& slot, rtDataRowPtr row, uint64_t tableKey, uint64_t groupKey);
+  void ReadPlain(const rtDataBytes& plain, bool isLanguage, LoadUndo& undo);
+  void LoadBody(rtDataEncodeDecode& coder, LoadUndo& undo);
+  void LoadLinks(rtDataEncodeDecode& coder, LoadUndo& undo);
+  void Rollback(LoadUndo& undo);
+  void RebuildKeys();
   void DropTableCache();
-  void ForgetSlots();
 
   std::unordered_map<int32_t, TableSlot> m_dicAlloc;
   std::unordered_map<int32_t, std::unique_ptr<rtDataIndexMap>> m_dicTable;
@@ -216,14 +178,7 @@ class rtDataMethod {
   rtDataArena m_arena;  // rows and link targets; outlives m_rows
   std::vector<rtDataRowPtr> m_rows;
   std::vector<std::unique_ptr<rtDataIndexMap>> m_retiredTables;
-  // Recently used slots whose maps exist, by table id.
-  struct SlotCacheEntry {
-    int32_t id = 0;
-    TableSlot* slot = nullptr;
-  };
-  static constexpr size_t kSlotCache = 16;
-  SlotCacheEntry m_slotCache[kSlotCache];
-  uint32_t m_loadSerial = 0;
-  bool m_bKeysMeet = false;  // some table id is also a group id
+  TableSlot* m_lastSlot = nullptr;  // the slot of the last record (bodies come in runs of one table)
+  uint32_t m_loadSerial = 0;        // counts the loads; rows carry the one that made them
   rtDataLoadCheck m_mainCheck = nullptr;
 };

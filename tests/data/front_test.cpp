@@ -169,7 +169,31 @@ TEST_F(Front, AMainFileMissingWhatTheGameNeedsFailsItsLoad) {
   EXPECT_FALSE(OrbaltDataManager::LoadTemplateData(tabletest::FileOf(rows)));
   EXPECT_TRUE(log.Contains("TemplateData check failed: tuning constant \"InGameStageRewardGoldRate\" is missing"));
   EXPECT_FALSE(OrbaltDataManager::IsLoaded());
-  EXPECT_FALSE(OrbaltDataManager::LoadTemplateData(tabletest::FileOf(rows)));  // stays failed
+  EXPECT_EQ(OrbaltDataManager::GetLoadError(),
+            "TemplateData check failed: tuning constant \"InGameStageRewardGoldRate\" is missing");
+  // The failed load left nothing: the same file fails the same way, and the game's file loads after it.
+  EXPECT_TRUE(OrbaltDataManager::GetMethod()->AllRows().empty());
+  EXPECT_FALSE(OrbaltDataManager::LoadTemplateData(tabletest::FileOf(rows)));
+  EXPECT_EQ(OrbaltDataManager::GetLoadError(),
+            "TemplateData check failed: tuning constant \"InGameStageRewardGoldRate\" is missing");
+  ASSERT_TRUE(OrbaltDataManager::LoadTemplateData());
+  EXPECT_EQ(OrbaltDataManager::GetLoadError(), "");
+}
+
+// A damaged main file fails without leaving rows behind: the next try loads the good file.
+TEST_F(Front, AFailedMainLoadCanBeTriedAgain) {
+  std::vector<uint8_t> file = ReadFile(OrbaltDataManager::kMainFile);
+  rtDataMethod probe;
+  probe.Init();
+  rtDataBytes plain;
+  ASSERT_TRUE(probe.DecryptData(file, plain));
+  // The body cut in its link section: every row is read before the failure.
+  std::vector<uint8_t> body(plain.begin(), plain.end() - 64);
+  EXPECT_FALSE(OrbaltDataManager::LoadTemplateData(rtDataFileWriter::Seal(body, tabletest::kKey, tabletest::kIv, 40)));
+  EXPECT_FALSE(OrbaltDataManager::GetLoadError().empty());
+  EXPECT_TRUE(OrbaltDataManager::GetMethod()->AllRows().empty());
+  ASSERT_TRUE(OrbaltDataManager::LoadTemplateData(file));
+  EXPECT_TRUE(OrbaltDataManager::IsLoaded());
 }
 
 TEST(Support, LoadDesignDataOnce) {

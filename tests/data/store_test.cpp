@@ -164,13 +164,38 @@ TEST_F(Store, TuningConstants) {
     EXPECT_STREQ(e.what(), "PreProcessData, duplicated key(InGameCameraMax)");
   }
   EXPECT_FALSE(dup.IsLoaded());
-  // The rows stay: loading again meets them.
-  try {
-    dup.LoadFromBinary(tabletest::FileOf(rows), 0, false);
-    FAIL();
-  } catch (const rtDataException& e) {
-    EXPECT_STREQ(e.what(), "인덱스가 이미 존재합니다.: table(KeyValue), index(1)");
-  }
+  // Nothing stays: loading again meets the same problem, and a good file loads.
+  EXPECT_TRUE(dup.AllRows().empty());
+  EXPECT_EQ(dup.GetKeyValue("InGameCameraMax"), nullptr);
+  EXPECT_EQ(tabletest::LoadOutcome(dup, tabletest::FileOf(rows)), "PreProcessData, duplicated key(InGameCameraMax)");
+  b.m_strKey = "UIGoodsMeasureString";
+  EXPECT_EQ(tabletest::LoadOutcome(dup, tabletest::FileOf(rows)), "");
+  EXPECT_EQ(dup.GetKeyValue("InGameCameraMax")->m_fValue, 6.5f);
+}
+
+// A main file's own check runs inside the load: a problem fails it like any other, and leaves the store as
+// it was (texts loaded before stay).
+TEST_F(Store, AFailedCheckLeavesTheStoreAsItWas) {
+  rtDataLanguageEnglish text(T::LanguageEnglish, 1);
+  text.m_strKey = "$strKey_UI_OK";
+  text.m_strValue = "OK";
+  const rtData* texts[] = {&text};
+  ASSERT_EQ(Load(tabletest::FileOf(texts), true), "");
+  static bool s_bPass = false;
+  m.SetMainFileCheck([](const rtDataMethod& store) {
+    return s_bPass || !store.GetData(T::Stage, 1) ? std::string() : std::string("no stage 1 please");
+  });
+  const std::vector<uint8_t> file = FileOf({{{T::Stage, 1}, {T::Goods, 2}}});
+  EXPECT_EQ(Load(file), "no stage 1 please");
+  EXPECT_FALSE(m.IsLoaded());
+  EXPECT_EQ(m.AllRows().size(), 1u);
+  EXPECT_EQ(m.GetData(T::Stage, 1), nullptr);
+  EXPECT_EQ(m.GetTable(T::Stage), nullptr);
+  EXPECT_NE(m.GetData(T::LanguageEnglish, 1), nullptr);
+  s_bPass = true;
+  EXPECT_EQ(Load(file), "");
+  EXPECT_TRUE(m.IsLoaded());
+  EXPECT_EQ(m.GetData(rtDataEnum::GROUP::Item, 2), m.GetData(T::Goods, 2));
 }
 
 TEST_F(Store, TruncatedBodyFailsAtTheFirstZeroRecord) {
