@@ -128,6 +128,7 @@ void rtDataMethod::DropTableCache() {
 // maps it added to; links of earlier rows it appended to, with their sizes before.
 struct rtDataMethod::LoadUndo {
   size_t rows = 0;
+  bool language = false;
   std::vector<int32_t> madeTables, madeGroups;
   std::vector<std::pair<rtDataIndexMap*, size_t>> grown;
   std::vector<std::pair<rtDataLink*, size_t>> links;
@@ -278,7 +279,8 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
   if (plain.size() > static_cast<size_t>(INT32_MAX)) throw rtDataException("table file body too large");
   LoadUndo undo;
   undo.rows = m_rows.size();
-  undo.keyValues = m_dicKeyValueStore;
+  undo.language = isLanguage;
+  if (!isLanguage) undo.keyValues = m_dicKeyValueStore;
   ++m_loadSerial;
   m_lastSlot = nullptr;  // the first record of each table notes its maps
   try {
@@ -378,7 +380,7 @@ void rtDataMethod::Rollback(LoadUndo& undo) {
   DropTableCache();
   while (m_rows.size() > undo.rows) m_rows.pop_back();
   RebuildKeys();
-  m_dicKeyValueStore.swap(undo.keyValues);
+  if (!undo.language) m_dicKeyValueStore.swap(undo.keyValues);
 }
 
 void rtDataMethod::RebuildKeys() {
@@ -438,7 +440,7 @@ const rtDataKeyValue* rtDataMethod::GetKeyValue(std::string_view key) const {
 // they were.
 bool rtDataMethod::SetLanguage(TABLE table) {
   if (table == m_eCurrentLanguage) return true;
-  std::string lastKey, lastValue;
+  std::string_view lastKey, lastValue;  // the row being copied
   try {
     if (static_cast<int32_t>(table) < static_cast<int32_t>(TABLE::LanguageBegin))
       throw rtDataException("입력한 테이블이 언어가 아닙니다.");
@@ -467,12 +469,13 @@ bool rtDataMethod::SetLanguage(TABLE table) {
     m_eCurrentLanguage = table;
     return true;
   } catch (const std::exception& e) {
-    throw rtDataException(std::string("message : ") + e.what() + ", Key : " + lastKey + ", Value : " + lastValue);
+    throw rtDataException(std::string("message : ") + e.what() + ", Key : " + std::string(lastKey) +
+                          ", Value : " + std::string(lastValue));
   }
 }
 
 std::string rtDataMethod::GetLanguageByKey(std::string_view key) const {
   if (m_eCurrentLanguage == TABLE::None) return std::string(key) + " : must call SetLanguage(only client)";
   auto it = m_dicLanguageCurrent.find(key);
-  return it == m_dicLanguageCurrent.end() ? std::string(key) : it->second;
+  return std::string(it == m_dicLanguageCurrent.end() ? key : it->second);
 }

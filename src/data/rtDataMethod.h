@@ -150,10 +150,6 @@ class rtDataMethod {
     rtDataIndexMap* table = nullptr;  // cached m_dicTable entry
     rtDataIndexMap* groupMap = nullptr;
   };
-  struct StringHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   // What a load changed, to put the store back as it was when the load fails.
   struct LoadUndo;
   // The table's slot with its maps made (noted in undo when they are new), or null without an allocator.
@@ -172,9 +168,10 @@ class rtDataMethod {
   std::unordered_map<int32_t, std::unique_ptr<rtDataIndexMap>> m_dicTable;
   std::unordered_map<int32_t, std::unique_ptr<rtDataIndexMap>> m_dicGroup;
   rtDataKeyMap m_dicProto;
-  std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> m_dicLanguageCurrent;
+  // Texts and keys point into the store's rows, which stay until ClearAllData empties these maps too.
+  std::unordered_map<std::string_view, std::string_view> m_dicLanguageCurrent;
   rtDataEnum::TABLE m_eCurrentLanguage = rtDataEnum::TABLE::None;
-  std::unordered_map<std::string, const rtDataKeyValue*, StringHash, std::equal_to<>> m_dicKeyValueStore;
+  std::unordered_map<std::string_view, const rtDataKeyValue*> m_dicKeyValueStore;
   rtDataArena m_arena;  // rows and link targets; outlives m_rows
   std::vector<rtDataRowPtr> m_rows;
   std::vector<std::unique_ptr<rtDataIndexMap>> m_retiredTables;
