@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -232,6 +233,9 @@ bool HttpFront::process_and_close_socket(socket_t sock) {
   Peer(sock, true, client, port);
   const bool admitted = Enter(client);
   if (admitted) {
+    // A reply goes out in more than one write: none waits for the client's acknowledgement of the last.
+    int on = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     Serve(sock);
     Leave(client);
   }

@@ -116,7 +116,6 @@ bool GameServer::Start(std::string* error) {
     if (!m_options.importFile.empty() && !m_store.ImportFile(m_options.importFile, &why)) return fail(why);
   }
   m_http = std::make_unique<HttpFront>(m_options.connections);
-  m_http->set_tcp_nodelay(true);  // small replies go out at once instead of waiting on delayed acks
   m_http->set_payload_max_length(limits::kMaxBodyBytes);
 
   if (m_options.admin) {
