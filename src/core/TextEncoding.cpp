@@ -28,16 +28,16 @@ class Converter {
       char* o = buf;
       size_t oLeft = sizeof buf;
       const size_t r = iconv(m_cd, inLeft ? &in : nullptr, &inLeft, &o, &oLeft);
+      const int error = r == static_cast<size_t>(-1) ? errno : 0;
       out.insert(out.end(), buf, o);
-      if (r != static_cast<size_t>(-1) && inLeft == 0) break;
-      if (r == static_cast<size_t>(-1) && errno == E2BIG) continue;
-      if (r == static_cast<size_t>(-1)) {  // an invalid or incomplete unit
-        out.insert(out.end(), bad.begin(), bad.end());
-        const size_t n = std::min(inLeft, skip(reinterpret_cast<const uint8_t*>(in), inLeft));
-        in += n;
-        inLeft -= n;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-      }
+      if (error == E2BIG) continue;
+      if (inLeft == 0 || error == 0) break;
+      // An invalid or incomplete unit: its replacement, and on after it (skip gives at least one byte).
+      out.insert(out.end(), bad.begin(), bad.end());
+      const size_t n = std::min(inLeft, skip(reinterpret_cast<const uint8_t*>(in), inLeft));
+      in += n;
+      inLeft -= n;
+      iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
     }
     char* o = buf;  // the shift back to the initial state, for stateful encodings
     size_t oLeft = sizeof buf;

@@ -213,6 +213,7 @@ TEST(TremicFunctionTextTest, UrlDecodingInANamedEncoding) {
   EXPECT_EQ(TF::UrlDecode(Bytes("caf%E9"), 0, 6, latin), "caf\xC3\xA9");
   EXPECT_EQ(TF::UrlDecode(Bytes("caf%E9"), 0, 6, utf8), "caf\xEF\xBF\xBD");  // no UTF-8 sequence
   EXPECT_EQ(TF::UrlDecode(Bytes("%FF%FFx"), 0, 7, korean), "\xEF\xBF\xBD\xEF\xBF\xBDx");
+  EXPECT_EQ(TF::UrlDecode(Bytes("a%C7"), 0, 4, korean), "a\xEF\xBF\xBD");  // a sequence cut short
   EXPECT_THROW(TF::UrlDecode(Bytes("abc"), 4, 1, korean), std::out_of_range);
   EXPECT_EQ(TF::GetChars({0xC7, 0xD1}, korean), "\xED\x95\x9C");
 
