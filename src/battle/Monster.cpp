@@ -2,6 +2,7 @@
 
 #include "battle/AIManager.h"
 #include "battle/BonelEffect.h"
+#include "battle/MonsterAIManager.h"
 #include "core/AudioManager.h"
 #include "data/rtDataRows.h"
 
@@ -35,7 +36,15 @@ void Monster::CreateManager() {
   Unit::CreateManager();
 }
 
-void Monster::CreateMonsterAIManager() { m_AIManager = std::make_unique<AIManager>(this); }
+void Monster::AttachAIManager(std::unique_ptr<MonsterAIManager> ai) {
+  ai->SetBonelAni(gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true));
+  m_MonsterAIManager = ai.get();
+  m_AIManager = std::move(ai);
+}
+
+void Monster::CreateMonsterAIManager() {
+  AttachAIManager(std::make_unique<MonsterAIManager>(this, m_MonsterModelnfo.get()));
+}
 
 void Monster::SetEvent(GetUnitListEvent getMonserListEvent, GetUnitListEvent getEnemyListEvent,
                        UnitEvent deadEvent) {
@@ -45,8 +54,12 @@ void Monster::SetEvent(GetUnitListEvent getMonserListEvent, GetUnitListEvent get
 
 void Monster::SetData(const rtDataMonster* dataEnemy, double dHP, double dAttack) {
   if (m_MonsterUnitInfo) m_MonsterUnitInfo->SetInfo(dataEnemy, dHP, this);
-  m_dAttack = dAttack;
+  if (m_MonsterAIManager)
+    m_MonsterAIManager->SetInfo(dataEnemy ? dataEnemy->linkWeaponNormal.GetData() : nullptr, dAttack,
+                                m_MoveManager.get());
 }
+
+double Monster::GetAttackValue() const { return m_MonsterAIManager ? m_MonsterAIManager->m_dAttack : 0; }
 
 void Monster::InitState() {
   Unit::InitState();
@@ -82,4 +95,16 @@ int Monster::GetFeverPoint() const { return m_MonsterUnitInfo ? m_MonsterUnitInf
 const rtDataWeapon* Monster::GetNormalWeapon() const {
   const rtDataMonster* row = m_MonsterUnitInfo ? m_MonsterUnitInfo->m_rtMonsterUnitData : nullptr;
   return row ? row->linkWeaponNormal.GetData() : nullptr;
+}
+
+// ---- Boss ----
+
+void Boss::CreateMonsterAIManager() {
+  auto ai = std::make_unique<BossAIManager>(this, m_MonsterModelnfo.get());
+  m_BossAIManager = ai.get();
+  AttachAIManager(std::move(ai));
+}
+
+void Boss::SetBossPos(std::vector<engine::Ref<engine::Transform>> tranPos) {
+  if (m_BossAIManager) m_BossAIManager->SetBossPos(std::move(tranPos));
 }

@@ -1,13 +1,17 @@
 // Monsters and the boss: pooled units spawned by the waves with HP and attack from the stage's balance.
-// Their behaviour (approach and attack, the boss's moves between its anchors) comes with the behaviour
-// layer; here they carry their record, their model view and their reactions to hits and death.
+// They carry their record, their model view, their behaviour (approach and attack; the boss's moves between
+// its anchors) and their reactions to hits and death.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "battle/ModelInfo.h"
 #include "battle/Unit.h"
 #include "data/CommDefine.h"
+
+class MonsterAIManager;
+class BossAIManager;
 
 class rtDataMonster;
 class rtDataWeapon;
@@ -47,25 +51,30 @@ class Monster : public Unit {
 
   CommDefine::MonsterType GetMonsterType() const;
   int GetFeverPoint() const;
-  double GetAttackValue() const { return m_dAttack; }
+  double GetAttackValue() const;
+  MonsterAIManager* GetMonsterAIManager() const { return m_MonsterAIManager; }
   // The row of the normal attack.
   const rtDataWeapon* GetNormalWeapon() const;
   MonsterModelInfo* GetModelInfo() const { return m_MonsterModelnfo.get(); }
   engine::HitFlash* GetFlashEffect() const { return m_FlashEffect.get(); }
 
+  MonsterAIManager* m_MonsterAIManager = nullptr;  // the same object as m_AIManager
   engine::Ref<MonsterModelInfo> m_MonsterModelnfo;
   MonsterUnitInfo* m_MonsterUnitInfo = nullptr;
   engine::Ref<engine::HitFlash> m_FlashEffect;
-  double m_dAttack = 0;
+
+ protected:
+  // The behaviour, given the skeleton among the unit's children.
+  void AttachAIManager(std::unique_ptr<MonsterAIManager> ai);
 };
 
 class Boss : public Monster {
  public:
   UnitType GetUnitType() const override { return UT_Boss; }
-  // The scene's boss anchors, for the boss behaviour.
-  void SetBossPos(std::vector<engine::Ref<engine::Transform>> tranPos) { m_tranBossPos = std::move(tranPos); }
-  const std::vector<engine::Ref<engine::Transform>>& GetBossPos() const { return m_tranBossPos; }
+  void CreateMonsterAIManager() override;
+  // The scene's boss anchors, for the boss behaviour (it heads for the nearest).
+  void SetBossPos(std::vector<engine::Ref<engine::Transform>> tranPos);
+  BossAIManager* GetBossAIManager() const { return m_BossAIManager; }
 
- private:
-  std::vector<engine::Ref<engine::Transform>> m_tranBossPos;
+  BossAIManager* m_BossAIManager = nullptr;  // the same object as m_AIManager
 };

@@ -24,6 +24,7 @@ class rtDataRandomBox;
 class WeaponItemInfo;
 class SkillInfo;
 class IPlayerUnit;
+class Unit;
 
 class GlobalFunction {
  public:
@@ -95,6 +96,12 @@ class GlobalFunction {
   // Draws the box's item count of items, each row in proportion to its weight; the shared list, emptied by
   // the next call.
   static const std::vector<const rtDataItem*>& CalRandomBox(const rtDataRandomBox* randomBox);
+  // The damage of one hit of unitAttacker on unitTarget with the attack dAtkValue (defined with the battle
+  // code, battle/MonsterAttackDamage.cpp). Against the player the attack passes unchanged; against anything
+  // else the attacker's base bonuses by target kind apply and a critical roll is drawn from the engine's
+  // seeded random source. Sets bCritical on a critical hit (never clears it).
+  static double CalMonsterAttackDamage(const Unit* unitAttacker, const Unit* unitTarget, double dAtkValue,
+                                       bool& bCritical);
   // The skill's localised description filled with its figures for the player unit (an unlearned skill
   // shows its level-1 values). Kinds without figures (the bombs) give the description as it stands.
   static std::string GetSkillDescription(const SkillInfo* skillInfo, const IPlayerUnit* player);

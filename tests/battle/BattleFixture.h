@@ -39,12 +39,13 @@ struct BattleFixture : ::testing::Test {
   static constexpr float kDt = 1.0f / 64;
 
   engine::CaptureLog log;
-  engine::Engine e{engine::PlatformOptions{.log = &log}};
+  engine::Engine e;
   engine::GameObject* container = nullptr;
   std::unique_ptr<UnitManager> units;
   UnitDriver* driver = nullptr;
 
-  BattleFixture() {
+  // A test that must know every draw hands in its random source.
+  explicit BattleFixture(engine::Random* random = nullptr) : e(engine::PlatformOptions{.log = &log, .random = random}) {
     EXPECT_TRUE(orbalt_test::LoadDesignData());
     std::string why;
     EXPECT_TRUE(e.platform().resources.LoadManifestFile(ORBALT_ASSETS_DIR "/manifest.json", &why)) << why;

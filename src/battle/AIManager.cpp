@@ -1,0 +1,6 @@
+#include "battle/AIManager.h"
+
+const UnitList& AIManager::GetEnemyList() const {
+  static const UnitList kNone;
+  return OnGetEnemyListEvent ? OnGetEnemyListEvent() : kNone;
+}
