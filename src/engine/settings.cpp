@@ -21,7 +21,7 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"font_korean", ""},                      // window font for Hangul; empty: the fonts-nanum one
     {"server_url", "http://127.0.0.1:8080/"},  // game server base address
     {"request_timeout", "15"},                // seconds before a request without an answer fails
-    {"reply_max_bytes", "4194304"},           // a game-server reply past this size fails the request
+    {"reply_max_bytes", "4194304"},           // a reply body past this many bytes fails its request
     {"store_link", "https://store.example.com/details?id="},  // followed by the application identifier
     {"games_player_id", "local-player"},      // games-service stand-in identity
     {"games_player_name", "Pilot"},

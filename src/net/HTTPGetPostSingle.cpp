@@ -1,6 +1,7 @@
 #include "net/HTTPGetPostSingle.h"
 
 #include "engine/engine.h"
+#include "net/RequestLimits.h"
 
 engine::Routine HTTPGetPost::callHTTP(std::string url, std::optional<HTTPFields> post,
                                       HTTPRequestSuccessEvent requestSuccessEvent,
@@ -13,8 +14,7 @@ engine::Routine HTTPGetPost::callHTTP(std::string url, std::optional<HTTPFields>
     request.method = engine::HttpMethod::Post;
     request.form = std::move(*post);
   }
-  double timeout = platform.settings.GetDouble("request_timeout", 15);
-  request.timeoutSeconds = timeout > 0 ? timeout : 15;
+  ApplyRequestLimits(request);
   engine::HttpOperationPtr op = platform.http.Start(std::move(request));
   while (!op->isDone()) co_await engine::NextFrame();
   if (!op->error().empty()) {

@@ -4,8 +4,8 @@
 //   HTTPGetPostSingle::Instance()->POST(url, {{"name", "value"}}, onSuccess, onFail);
 //
 // A failed request logs "WWW Error: " with the client's error text and calls only the failure callback;
-// nothing is retried. A request without an answer within the setting "request_timeout" fails too, so the
-// queue cannot stall for good.
+// nothing is retried. A request without an answer within the setting "request_timeout", or whose reply
+// grows past the setting "reply_max_bytes", fails too (RequestLimits.h), so the queue cannot stall for good.
 #pragma once
 
 #include <functional>

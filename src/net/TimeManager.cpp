@@ -1,6 +1,7 @@
 #include "net/TimeManager.h"
 
 #include "engine/engine.h"
+#include "net/RequestLimits.h"
 
 TimeManager::TimeZone::TimeZone()
     : m_dateTimeZone(engine::DateTime::UtcNow()), m_dateCurTimeZone(m_dateTimeZone) {}
@@ -70,8 +71,7 @@ engine::Routine TimeManager::LoadTimeZone(std::function<void(engine::DateTime)> 
   engine::Platform& platform = engine::CurrentEngine().platform();
   engine::HttpRequest request;
   request.url = platform.settings.Get("time_service_url");
-  double timeout = platform.settings.GetDouble("request_timeout", 15);
-  request.timeoutSeconds = timeout > 0 ? timeout : 15;
+  ApplyRequestLimits(request);
   engine::HttpOperationPtr op = platform.http.Start(std::move(request));
   while (!op->isDone()) co_await engine::NextFrame();
   if (!op->error().empty()) {

@@ -64,7 +64,8 @@ class TimeManager : public KilnSingleton<TimeManager> {
   int32_t GetInGamePlayTimeTotalMinutes() const { return m_nInGamePlayTimeTotalMinutes; }
 
   // The web time fetch (not used by the game): a GET of the setting "time_service_url" whose answer is
-  // decoded into the time record. UpdateTimeZone starts it unless one is loading.
+  // decoded into the time record; it fails like a transport error past the request limits (RequestLimits.h).
+  // UpdateTimeZone starts it unless one is loading.
   void UpdateTimeZone();
   engine::Routine LoadTimeZone(std::function<void(engine::DateTime)> callback);
   // The web time fetch's states (not used by the game).

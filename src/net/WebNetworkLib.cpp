@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "net/NetworkData.h"
+#include "net/RequestLimits.h"
 
 namespace {
 
@@ -49,18 +50,6 @@ void WebNetworkLib::Awake() {
 void WebNetworkLib::SetAddress(std::string address) {
   if (!address.empty() && address.back() != '/') address.push_back('/');
   m_strAddress = std::move(address);
-}
-
-double WebNetworkLib::Timeout() const {
-  double t = engine::CurrentEngine().platform().settings.GetDouble("request_timeout", kDefaultTimeout);
-  return t > 0 ? t : kDefaultTimeout;
-}
-
-size_t WebNetworkLib::MaxReplyBytes() const {
-  const double n = engine::CurrentEngine().platform().settings.GetDouble("reply_max_bytes",
-                                                                         static_cast<double>(kDefaultMaxReplyBytes));
-  // Never without a limit: an endless reply would grow the game until its time-out.
-  return n >= 1 && n < 1e15 ? static_cast<size_t>(n) : kDefaultMaxReplyBytes;
 }
 
 bool WebNetworkLib::GetFindErrorMsg(std::string_view text) {
@@ -114,8 +103,7 @@ engine::Routine WebNetworkLib::Run(engine::HttpRequest request, SuccessResultEve
   engine::Http& http = engine::CurrentEngine().platform().http;
   m_bSending = true;
   InFlight flight(this, &http);
-  request.timeoutSeconds = Timeout();
-  request.maxBodyBytes = MaxReplyBytes();
+  ApplyRequestLimits(request);
   flight.op = http.Start(std::move(request));
   while (!flight.op->isDone()) co_await engine::NextFrame();
   flight.armed = false;

@@ -40,9 +40,6 @@ class WebNetworkLib : public KilnSingleton<WebNetworkLib> {
   using SuccessResultEvent = std::function<void(int32_t result, const std::string& data)>;
   using FailResultEvent = std::function<void(const std::string& error)>;
 
-  static constexpr double kDefaultTimeout = 15;
-  static constexpr size_t kDefaultMaxReplyBytes = 4 * 1024 * 1024;
-
   void Awake() override;
 
   bool IsSending() const { return m_bSending; }
@@ -81,8 +78,6 @@ class WebNetworkLib : public KilnSingleton<WebNetworkLib> {
  private:
   engine::Routine Run(engine::HttpRequest request, SuccessResultEvent successResultEvent,
                       FailResultEvent failResultEvent);
-  double Timeout() const;
-  size_t MaxReplyBytes() const;
   void NotifyEnded(const engine::HttpOperation& request, int32_t result);
 
   std::string m_strURL;  // where the request address is put together
