@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-enum class Kind { Enemy, SpecialItem, SpaceShip, Character, Effect };
+enum class Kind { Enemy, SpecialItem, SpaceShip, Character, Effect, Projectile };
 
 struct Sphere {
   Vector3 center;
@@ -40,6 +40,8 @@ struct ModelSpec {
   std::vector<Vector2> flashSizes;
   std::string animation;
   bool loop = false;
+  bool sprite = false;
+  float spriteOffset = 0;
 };
 
 struct BadData : std::runtime_error {
@@ -52,6 +54,7 @@ Kind ParseKind(const std::string& s) {
   if (s == "spaceship") return Kind::SpaceShip;
   if (s == "character") return Kind::Character;
   if (s == "effect") return Kind::Effect;
+  if (s == "projectile") return Kind::Projectile;
   throw BadData("unknown kind \"" + s + "\"");
 }
 
@@ -87,6 +90,8 @@ ModelSpec ParseSpec(const Json& j, Kind kind) {
   for (const Json& f : j.value("flashSizes", Json::array())) s.flashSizes.push_back(ParseVector2(f));
   s.animation = j.value("animation", std::string());
   s.loop = j.value("loop", false);
+  s.sprite = j.value("sprite", false);
+  s.spriteOffset = j.value("spriteOffset", 0.0f);
   return s;
 }
 
@@ -150,6 +155,17 @@ void BuildEffect(GameObject& root, const ModelSpec& s) {
   AddSkeleton(root, s);
 }
 
+// A projectile: a circle collider of the radius (bullets), a box collider of the size (beams and lasers)
+// and, when asked, the stretchable sprite view.
+void BuildProjectile(GameObject& root, const ModelSpec& s) {
+  root.AddComponent<engine::CircleCollider>()->radius = s.radius;
+  root.AddComponent<engine::BoxCollider>()->size = s.size;
+  if (!s.sprite) return;
+  GameObject* view = Child(root, "Sprite");
+  view->AddComponent<engine::SpriteRenderer>()->size = {s.size.x, 0};
+  view->AddComponent<SpriteModelInfo>()->m_fOffset = s.spriteOffset;
+}
+
 void Build(GameObject& root, const ModelSpec& s) {
   switch (s.kind) {
     case Kind::Enemy: BuildEnemy(root, s); break;
@@ -157,6 +173,7 @@ void Build(GameObject& root, const ModelSpec& s) {
     case Kind::SpaceShip: BuildSpaceShip(root, s); break;
     case Kind::Character: BuildCharacter(root, s); break;
     case Kind::Effect: BuildEffect(root, s); break;
+    case Kind::Projectile: BuildProjectile(root, s); break;
   }
 }
 
@@ -167,7 +184,7 @@ struct Entry {
 
 void ParseEntries(const Json& list, bool effects, std::vector<Entry>& out) {
   for (const Json& j : list) {
-    Kind kind = effects ? Kind::Effect : ParseKind(j.at("kind").get<std::string>());
+    Kind kind = effects && !j.contains("kind") ? Kind::Effect : ParseKind(j.at("kind").get<std::string>());
     auto spec = std::make_shared<const ModelSpec>(ParseSpec(j, kind));
     for (const Json& p : j.at("paths")) out.push_back({p.get<std::string>(), spec});
   }

@@ -9,7 +9,9 @@
 //     "sceneAnimations": [ { "name": "CameraShake", "duration": 0.3, "keys": [[0, 0, 0, 0], ...] } ] }
 //
 // Kinds: "enemy" (monsters and bosses: the unit pool adds the unit), "specialItem", "spaceship",
-// "character", "effect". Keys of a scene animation are [time, x, y, z].
+// "character", "effect"; an effect entry may say "kind": "projectile" (a circle collider of the radius, a box
+// collider of the size and, with "sprite": true, a stretchable sprite view with its "spriteOffset").
+// Keys of a scene animation are [time, x, y, z].
 #pragma once
 
 #include <string>
