@@ -194,9 +194,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (std::getenv("BENCH_DATA_NO_JSON")) g_withJson = false;
   Data();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
+  // The printed figures first, on a heap that no JSON route has spread out yet.
   const double game = Best(LoadGameTables, 200);
   // Decryption and load take turns, so both are measured in the same state of the machine.
   double dec = 1e9, load = 1e9;
@@ -205,6 +203,9 @@ int main(int argc, char** argv) {
     load = std::min(load, Load());
   }
   const double js = g_withJson ? Best(LoadJson, 2) : 0;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
   const double mb = static_cast<double>(Data().plainBytes) / (1024.0 * 1024.0);
   std::printf("\nThe game's tables (main file, English, checked and applied): %.3f ms (target < 0.2 ms): %s\n",
               game * 1e3, Verdict(game < 0.2e-3));
