@@ -334,7 +334,8 @@ Reply GameServer::Apply(const std::string& path, const std::string* data, bool c
   const Json& request = *parsed;
 
   std::lock_guard lock(m_mutex);
-  if (!m_store.Begin()) return Fail(code::kFail);
+  // Start() opens the store; a server asked before it (as the fuzz target asks) opens it here.
+  if ((!m_store.IsOpen() && !m_store.Open(nullptr)) || !m_store.Begin()) return Fail(code::kFail);
   Json work = WorkingDocument();
   Context ctx{work, m_options, Now(), m_rng, {}, nullptr, &m_store};
   Reply reply = Run(*rule, ctx, request);

@@ -93,6 +93,7 @@ void Store::Close() {
 }
 
 bool Store::Exec(const char* sql) const {
+  if (!m_db) return false;
   char* message = nullptr;
   if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
   engine::LogError(std::string("orbalt-server: ") + sql + ": " + (message ? message : "?"));
@@ -102,6 +103,7 @@ bool Store::Exec(const char* sql) const {
 
 sqlite3_stmt* Store::Prepare(const char* sql) const {
   sqlite3_stmt* s = nullptr;
+  if (!m_db) return nullptr;
   if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) {
     engine::LogError(std::string("orbalt-server: ") + sql + ": " + sqlite3_errmsg(m_db));
     return nullptr;
@@ -143,7 +145,9 @@ bool Store::ImportFile(const std::string& file, std::string* error) {
     if (error) *error = file + " is not a player store";
     return false;
   }
-  return Import(*doc, error) || (error && (*error = file + ": " + *error, false));
+  if (Import(*doc, error)) return true;
+  if (error) *error = file + ": " + *error;
+  return false;
 }
 
 bool Store::Begin() { return Exec("BEGIN IMMEDIATE;"); }
@@ -218,8 +222,10 @@ bool Store::Import(const Json& doc, std::string* error) {
     Rollback();
     return false;
   };
-  if (!doc.is_object() || !doc.contains("players") || !doc["players"].is_object())
-    return (error && (*error = "not a player store", false));
+  if (!doc.is_object() || !doc.contains("players") || !doc["players"].is_object()) {
+    if (error) *error = "not a player store";
+    return false;
+  }
   if (!Begin()) return fail("cannot write " + m_path);
   if (!Exec("DELETE FROM players; DELETE FROM tokens; DELETE FROM shared;")) return fail("cannot write " + m_path);
   for (auto& [uid, entry] : doc["players"].items())

@@ -28,6 +28,7 @@ class Store {
   // Opens (or creates) the database; false and the reason when it or a file to import cannot be read.
   bool Open(std::string* error);
   void Close();
+  bool IsOpen() const { return m_db != nullptr; }
   const std::string& path() const { return m_path; }
 
   // The whole store as one document, and replaced by one (in one transaction).
