@@ -1,5 +1,6 @@
 #include "server/store.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -88,8 +89,36 @@ Store::Store(std::string dataDir)
 Store::~Store() { Close(); }
 
 void Store::Close() {
+  StopCheckpoints();
   if (m_db) sqlite3_close(m_db);
   m_db = nullptr;
+}
+
+void Store::StartCheckpoints() {
+  m_checkpointStop = false;
+  m_checkpointer = std::thread([this] {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 1000);
+      std::unique_lock lock(m_checkpointMutex);
+      while (!m_checkpointCv.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_checkpointStop; })) {
+        lock.unlock();
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+      }
+    }
+    sqlite3_close(db);
+  });
+}
+
+void Store::StopCheckpoints() {
+  if (!m_checkpointer.joinable()) return;
+  {
+    std::lock_guard lock(m_checkpointMutex);
+    m_checkpointStop = true;
+  }
+  m_checkpointCv.notify_all();
+  m_checkpointer.join();
 }
 
 bool Store::Exec(const char* sql) const {
@@ -126,7 +155,8 @@ bool Store::Open(std::string* error) {
   sqlite3_busy_timeout(m_db, 5000);
   // A commit is written to the write-ahead log before the reply, so an acknowledged change survives a crash
   // of the server process; the log is synced at checkpoints only (a power failure may lose the last ones).
-  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") || !Exec(kSchema))
+  if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") ||
+      !Exec("PRAGMA wal_autocheckpoint=0;") || !Exec(kSchema))
     return fail(m_path + " is not a player store");
   const std::string json = (std::filesystem::path(m_dir) / "players.json").string();
   if (fresh && std::filesystem::exists(json, ec) && !ImportFile(json, error)) {
@@ -134,6 +164,7 @@ bool Store::Open(std::string* error) {
     std::filesystem::remove(m_path, ec);
     return false;
   }
+  StartCheckpoints();
   return true;
 }
 

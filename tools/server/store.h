@@ -6,8 +6,11 @@
 // and export of tests and tools; a "players.json" found beside a new database is imported into it.
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "server/wire.h"
 
@@ -60,8 +63,17 @@ class Store {
   bool Exec(const char* sql) const;
   sqlite3_stmt* Prepare(const char* sql) const;
 
+  // Checkpoints run on a connection and a thread of their own, so that no request waits for the sync of
+  // the database file.
+  void StartCheckpoints();
+  void StopCheckpoints();
+
   std::string m_dir, m_path;
   sqlite3* m_db = nullptr;
+  std::thread m_checkpointer;
+  std::mutex m_checkpointMutex;
+  std::condition_variable m_checkpointCv;
+  bool m_checkpointStop = false;
 };
 
 std::string TokenDigest(const std::string& token);
