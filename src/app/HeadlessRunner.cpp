@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <ostream>
 
-#include "core/GameScenes.h"
-#include "core/Pellux.h"
-#include "core/TitleManager.h"
 #include "engine/engine.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/widgets.h"
 #include "net/WebNetworkLib.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Pellux.h"
+#include "scenes/TitleManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIPopUpTemplate.h"

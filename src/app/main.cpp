@@ -14,8 +14,8 @@
 #include "app/WindowRunner.h"
 #endif
 #include "battle/BattleTemplates.h"
-#include "core/GameScenes.h"
 #include "engine/engine.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // render textures for the model previews.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,7 +11,9 @@
 #include "core/GameResource.h"
 #include "core/KilnSingleton.h"
 #include "engine/engine.h"
-#include "ui/UI_ID.h"
+
+// The popup identities (ui/UI_ID.h); the caches only key on them.
+enum UI_ID : int32_t;
 
 // Template cache that also indexes the popup templates by their identity.
 class UIGameResource : public GameResource<engine::Template> {

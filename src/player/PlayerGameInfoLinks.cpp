@@ -1,11 +1,11 @@
 #include "player/PlayerGameInfoLinks.h"
 
-#include "core/OrbaltGameSystem.h"
 #include "net/AdsManager.h"
 #include "net/SocialManager.h"
 #include "net/TimeManager.h"
 #include "net/WebNetwork.h"
 #include "player/CEventInfo.h"
+#include "scenes/OrbaltGameSystem.h"
 
 bool PlayerGameInfoLinks::OnSendUpdateQuestInfo(const std::string& strToken) {
   WebNetwork* hub = WebNetwork::Instance();

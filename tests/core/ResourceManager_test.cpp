@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ResourceManager.h"
+#include "ui/UI_ID.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <thread>
 
-#include "core/GameScenes.h"
 #include "data/OrbaltDataManager.h"
 #include "net/HubFixture.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
 #include "player/rtDataShop.h"
 #include "player/QuestManager.h"
+#include "scenes/GameScenes.h"
 #include "support/test_server.h"
 
 namespace pathse2e {

@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "app/HeadlessRunner.h"
-#include "core/GameScenes.h"
-#include "core/TitleManager.h"
 #include "data/OrbaltDataManager.h"
 #include "engine/engine.h"
 #include "player/PlayerGameInfo.h"
+#include "scenes/GameScenes.h"
+#include "scenes/TitleManager.h"
 #include "support/test_server.h"
 #include "support/TempFolder.h"
 

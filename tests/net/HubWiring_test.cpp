@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "NetTestSupport.h"
-#include "core/GameScenes.h"
 #include "net/WebNetwork.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // login that replaces the record, the intro dropping it and a catalogue reply freeing its rows must leave
 // them readable until the request is through (the ASan build checks every read).
 #include "HubFixture.h"
-#include "core/GameScenes.h"
 #include "data/OrbaltDataManager.h"
 #include "player/PlayerGameInfo.h"
 #include "player/rtDataShop.h"
+#include "scenes/GameScenes.h"
 
 using namespace nettest;
 

@@ -12,8 +12,8 @@
 
 #include "WindowFixture.h"
 #include "app/WindowRunner.h"
-#include "core/GameScenes.h"
-#include "core/TitleManager.h"
+#include "scenes/GameScenes.h"
+#include "scenes/TitleManager.h"
 #include "support/TempFolder.h"
 #include "support/test_server.h"
 

@@ -1,12 +1,8 @@
-#include "core/GameScenes.h"
+#include "scenes/GameScenes.h"
 
 #include <array>
 
 #include "core/BackgroundEffect.h"
-#include "core/OrbaltGameSystem.h"
-#include "core/Pellux.h"
-#include "core/TitleManager.h"
-#include "core/UIStart.h"
 #include "data/OrbaltDataManager.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
@@ -14,6 +10,10 @@
 #include "engine/widgets.h"
 #include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
+#include "scenes/OrbaltGameSystem.h"
+#include "scenes/Pellux.h"
+#include "scenes/TitleManager.h"
+#include "scenes/UIStart.h"
 #include "ui/PimTools.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIResolutionManager.h"

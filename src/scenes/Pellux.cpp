@@ -1,4 +1,4 @@
-#include "core/Pellux.h"
+#include "scenes/Pellux.h"
 
 #include "player/PlayerGameInfo.h"
 #include "ui/PimTools.h"

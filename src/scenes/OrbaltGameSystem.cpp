@@ -1,4 +1,4 @@
-#include "core/OrbaltGameSystem.h"
+#include "scenes/OrbaltGameSystem.h"
 
 #include "net/WebNetwork.h"
 #include "player/CEventInfo.h"

@@ -1,5 +1,5 @@
 // The scenes built in code carry what their templates would: here the resolution manager under the UI root.
-#include "core/GameScenes.h"
+#include "scenes/GameScenes.h"
 
 #include <gtest/gtest.h>
 

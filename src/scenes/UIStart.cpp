@@ -1,4 +1,4 @@
-#include "core/UIStart.h"
+#include "scenes/UIStart.h"
 
 void UIStart::Awake() {
   if (m_widgetBackGround) m_nMaxValue = m_widgetBackGround->width;

@@ -1,9 +1,9 @@
-#include "core/TitleManager.h"
+#include "scenes/TitleManager.h"
 
 #include <gtest/gtest.h>
 
-#include "core/UIStart.h"
 #include "engine/engine.h"
+#include "scenes/UIStart.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "core/OrbaltGameSystem.h"
+#include "scenes/OrbaltGameSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "core/AndroidKeyManager.h"
 #include "data/OrbaltDataManager.h"
 #include "engine/input.h"
 #include "net/HubFixture.h"
 #include "player/GameData.h"
 #include "player/PlayerGameInfo.h"
+#include "scenes/AndroidKeyManager.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/AndroidKeyManager.h"
+#include "scenes/AndroidKeyManager.h"
 
 #include "data/OrbaltDataManager.h"
 #include "engine/engine.h"
