@@ -236,6 +236,9 @@ bool HttpFront::process_and_close_socket(socket_t sock) {
     // A reply goes out in more than one write: none waits for the client's acknowledgement of the last.
     int on = 1;
     setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    // A client that stops reading holds a write no longer than the read time-out.
+    timeval tv{m_limits.readTimeoutMs / 1000, (m_limits.readTimeoutMs % 1000) * 1000};
+    setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
     Serve(sock);
     Leave(client);
   }
