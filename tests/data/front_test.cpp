@@ -139,7 +139,7 @@ TEST_F(Front, AFailedLanguageSwitchKeepsTheCurrentLanguage) {
   };
   std::vector<uint8_t> korean = ReadFile(OrbaltDataManager::kKoreanFile);
   std::vector<uint8_t> badPadding = korean;
-  badPadding.back() ^= 0x55;
+  orbalt_test::BreakPadding(badPadding);
   EXPECT_EQ(OrbaltDataManager::LoadLanguageData(badPadding, T::LanguageKorean), LL_ERR_MGR_LOAD_FAIL);
   kept("bad padding");
   std::vector<uint8_t> cut(korean.begin(), korean.begin() + 60);

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/HeadlessRunner.h"
 #include "data/OrbaltDataManager.h"
@@ -14,6 +16,7 @@
 #include "player/PlayerGameInfo.h"
 #include "scenes/GameScenes.h"
 #include "scenes/TitleManager.h"
+#include "support/DesignData.h"
 #include "support/test_server.h"
 #include "support/TempFolder.h"
 
@@ -230,9 +233,12 @@ TEST_F(TitleRun, AMainTableFileDamagedOrMissingStopsTheTitle) {
   const Case cases[] = {
       {"damaged",
        [](const fs::path& file) {
-         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-         f.seekp(-1, std::ios::end);
-         f.put('\x55');
+         std::ifstream in(file, std::ios::binary);
+         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         in.close();
+         orbalt_test::BreakPadding(bytes);
+         std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                        std::streamsize(bytes.size()));
        },
        "TemplateData.bytes Load Error"},
       {"missing", [](const fs::path& file) { fs::remove(file); }, "TemplateData is null"},
