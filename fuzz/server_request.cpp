@@ -1,21 +1,45 @@
 // The stand-in server's handling of one request: any path, any form field text, with the token of a
 // logged-in player put in when the text is a JSON object. It must answer every input with an envelope.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "server/rules.h"
 #include "server/server.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr std::string_view kStorePrefix = "orbalt-fuzz-server-";
+
+// libFuzzer ends with _Exit, so no destructor removes a run's store: each run keeps its store in a folder
+// named after its process and removes those of runs that have ended.
+std::string StoreFolder() {
+  const fs::path tmp = fs::temp_directory_path();
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(tmp, ec)) {
+    const std::string name = e.path().filename().string();
+    if (!name.starts_with(kStorePrefix)) continue;
+    const int pid = std::atoi(name.c_str() + kStorePrefix.size());
+    if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+  }
+  const fs::path dir = tmp / (std::string(kStorePrefix) + std::to_string(getpid()));
+  fs::remove_all(dir, ec);
+  if (!fs::create_directories(dir, ec)) std::abort();
+  return dir.string();
+}
+
 struct Fixture {
   Fixture() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orbalt-fuzz-server-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
     server::Options o;
-    o.dataDir = tmpl;
+    o.dataDir = StoreFolder();
     o.seed = 1;
     server::CatalogItem& gem = o.catalog.items[1];
     gem.index = 1;
@@ -23,20 +47,15 @@ struct Fixture {
     gem.goodsType = server::design::kGoodsGem;
     o.catalog.rebirthStage = {2, 10};
     o.catalog.rebirthPointAddRate = {1.0f};
+    o.port = 0;  // the store opens with the start, on a free loopback port
     srv = std::make_unique<server::GameServer>(o);
+    if (!srv->Start()) std::abort();
     std::string login = R"({"uid":"f","nickName":"F","paltform":1,"device":1,"device_model":"x"})";
     auto a = srv->Handle("auth/login", &login);
     server::Json j = server::Json::parse(a.body, nullptr, false);
     if (j.is_discarded() || j["result"] != 1) std::abort();
     token = j["data"]["access_token"];
-    dir = tmpl;
   }
-  ~Fixture() {
-    srv.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::string dir;
   std::unique_ptr<server::GameServer> srv;
   std::string token;
 };
