@@ -74,7 +74,12 @@ void MonsterAIManager::SetInfo(const rtDataWeapon* dataWeapon, double dAttack, M
   m_dAttack = dAttack;
   m_unitAttackTarget.reset();
   m_fAttackWaitTime = 0;
-  // A weapon of attack type WAT_Projectile gets its shot description with the projectile layer.
+  if (dataWeapon && dataWeapon->m_eWeaponAttackType == CommDefine::WeaponAttackType::WAT_Projectile) {
+    if (!m_ProjectileInfo) m_ProjectileInfo = std::make_unique<MonsterProjectileInfo>();
+    m_ProjectileInfo->SetInfo(m_OwnerUnit, dataWeapon, dAttack, m_OwnerUnit->GetTransform());
+  } else {
+    m_ProjectileInfo.reset();
+  }
   OnIdle();
 }
 
@@ -169,11 +174,29 @@ engine::Transform* MonsterAIManager::GetFirePoint(const std::string& strEventNam
 
 void MonsterAIManager::HandleEvent(const engine::AnimationEventData& e) {
   if (e.name.find(kFireEvent) != std::string::npos) {
-    // The shot leaves the fire point once the projectile layer gives this monster its shot description.
-    GetFirePoint(e.name);
+    OnFireEvent(e.name);
     return;
   }
   if (e.name.find(kHitEvent) != std::string::npos) OnHitEvent();
+}
+
+static const char* MuzzleAnimation(MT eType) {
+  switch (eType) {
+    case MT::MT_Medium: return "M_02";
+    case MT::MT_Large: return "M_03";
+    default: return "M_01";
+  }
+}
+
+void MonsterAIManager::OnFireEvent(const std::string& strEventName) {
+  engine::Transform* point = GetFirePoint(strEventName);
+  if (!point || !m_ProjectileInfo) return;
+  const engine::Vector3 p = point->position();
+  m_ProjectileManager->AddProjectile(m_ProjectileInfo.get(), p, m_OwnerUnit->GetDirection());
+  BonelEffect* effect = BonelEffect::Take(kFireEffect);
+  if (!effect) return;
+  effect->transform().SetPosition({p.x, p.y, kEffectZ});
+  effect->OnEffectAnimationPlay(MuzzleAnimation(MonsterTypeOf(m_OwnerUnit)), false);
 }
 
 void MonsterAIManager::OnHitEvent() {
@@ -185,7 +208,7 @@ void MonsterAIManager::OnHitEvent() {
   if (BonelEffect* effect = BonelEffect::Take(kHitEffect)) {
     engine::Vector3 t = target->GetPosition();
     engine::Vector3 p = t + (m_OwnerUnit->GetPosition() - t).normalized() * target->GetColRadius();
-    effect->transform().SetPosition({p.x, p.y, Monster::kEffectZ});
+    effect->transform().SetPosition({p.x, p.y, kEffectZ});
     effect->OnEffectAnimationPlay(kHitEffectAnimation, false);
   }
   if (AudioManager* audio = AudioManager::Instance())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/AIManager.h"
+#include "battle/ProjectileInfo.h"
 #include "engine/animation.h"
 
 class MonsterModelInfo;
@@ -21,6 +22,7 @@ class MonsterAIManager : public AIManager {
   static constexpr const char* kFireEvent = "Event_Fire";
   static constexpr const char* kHitEvent = "Event_Hit";
   static constexpr const char* kFireEffect = "Effect_M_Fire";
+  static constexpr float kEffectZ = -0.12f;
   static constexpr const char* kHitEffect = "Effect_Hit";
   static constexpr const char* kHitEffectAnimation = "Effect_Hit_User";
   // The stand-off kept short of the reach, so the attack test passes on arrival.
@@ -56,6 +58,8 @@ class MonsterAIManager : public AIManager {
   engine::Ref<engine::SkeletonAnimation> m_getBonelAni;
   MoveManager* m_getMoveManager = nullptr;
   const rtDataWeapon* m_dataWeapon = nullptr;  // owned by the design store
+  // The shot of a weapon of attack type WAT_Projectile; none for melee.
+  std::unique_ptr<MonsterProjectileInfo> m_ProjectileInfo;
   MonsterModelInfo* m_getMonsterModelnfo;
   UnitHandle m_unitAttackTarget;
   double m_dAttack = 0;
@@ -69,6 +73,7 @@ class MonsterAIManager : public AIManager {
 
  private:
   void OnHitEvent();
+  void OnFireEvent(const std::string& strEventName);
   void DetachAnimation();
 
   engine::AnimationState::ListenerId m_nEventListener = 0, m_nCompleteListener = 0;

@@ -59,6 +59,25 @@ TEST_F(MonsterTest, ApproachesToItsReachThenAttacks) {
   EXPECT_EQ(hits.size(), 1u);
 }
 
+// Monster 102 shoots: a bullet (speed 18, range 14) from its first fire point at "Event_Fire_1", 0.4 s into
+// its attack, along its facing. Its fire point sits 0.5 above its centre; the bare player is a point.
+TEST_F(MonsterTest, AShootingMonsterFiresFromItsFirePointAtTheFireEvent) {
+  Monster* m = Spawn(102, {12, -0.5f, 0}, 100);
+  ASSERT_NE(m, nullptr);
+  Step();
+  EXPECT_TRUE(Ai(m)->IsAttack());
+  RunFor(0.3f);
+  EXPECT_EQ(Ai(m)->GetProjectileManager()->Count(), 0u);
+  RunFor(0.15f);
+  EXPECT_EQ(Ai(m)->GetProjectileManager()->Count(), 1u);
+  EXPECT_TRUE(hits.empty());
+  RunFor(1.0f);  // 12 away at 18 a second
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_DOUBLE_EQ(hits.back(), player->GetMaxHP() - 10);
+  Step();
+  EXPECT_EQ(Ai(m)->GetProjectileManager()->Count(), 0u);  // given back after the hit
+}
+
 TEST_F(MonsterTest, ExactlyAtReachAttacksAtOnce) {
   Monster* m = Spawn(101, {9, 0, 0}, 100);  // 9 - 0.5 - 0 = 8.5
   Step();
