@@ -541,13 +541,13 @@ bool WebNetwork::SendQuestReward(std::string strToken, double dGold, int32_t nQu
 bool WebNetwork::OnSendEnchantCharacter(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
                                         DoneEvent doneEvent) {
   return Guarded(kEnchantCharacter, GoldAndIndex<packetEnchantCharacter>(std::move(strToken), dGold, info ? info->GetItemIndex() : 0),
-                 WithContext(std::move(resultEvent), info), std::move(doneEvent));
+                 WithHeld(std::move(resultEvent), info), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendEnchantSpaceShip(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
                                         DoneEvent doneEvent) {
   return Guarded(kEnchantSpaceShip, GoldAndIndex<packetEnchantSpaceShip>(std::move(strToken), dGold, info ? info->GetItemIndex() : 0),
-                 WithContext(std::move(resultEvent), info), std::move(doneEvent));
+                 WithHeld(std::move(resultEvent), info), std::move(doneEvent));
 }
 
 bool WebNetwork::OnSendEnchantWeapon(std::string strToken, double dGold, int64_t lUID_1, int64_t lUID_2,

@@ -195,19 +195,17 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   // The quest list of the GetQuestInfos callback; no callbacks.
   bool OnSendUpdateQuestInfo(std::string strToken);
   // Quest is QuestInfo: the chain row's and the current quest row's indexes are read at the call; the same
-  // object comes back to the result callback.
+  // object comes back to the result callback, kept alive as WithHeld says.
   template <class Quest>
   bool OnSendQuestReward(std::string strToken, double dGold, Quest* info,
                          std::function<void(Quest* info, const std::string& data)> resultEvent, DoneEvent doneEvent) {
     const int32_t listIndex = info ? info->GetQuestListIndex() : 0;
     const int32_t questIndex = info ? info->GetQuestIndex() : 0;
-    DataEvent handler;
-    if (resultEvent)
-      handler = [info, cb = std::move(resultEvent)](const std::string& data) { cb(info, data); };
-    return SendQuestReward(std::move(strToken), dGold, listIndex, questIndex, std::move(handler),
-                           std::move(doneEvent));
+    return SendQuestReward(std::move(strToken), dGold, listIndex, questIndex,
+                           WithHeld(std::move(resultEvent), info), std::move(doneEvent));
   }
-  // The item's design-row index is read at the call; the item must outlive the request.
+  // The item's design-row index is read at the call; the same item comes back to the result callback, kept
+  // alive as WithHeld says.
   bool OnSendEnchantCharacter(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
                               DoneEvent doneEvent);
   bool OnSendEnchantSpaceShip(std::string strToken, double dGold, ItemInfo* info, ItemEvent resultEvent,
@@ -231,6 +229,19 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   };
 
  private:
+  // The result callback with the object it hands back in front of the data. An object owned through
+  // shared_ptr (the player state's items, the quest manager's quests) is held until the request ends, so a
+  // login that replaces it meanwhile cannot free it; any other object must outlive the request.
+  template <class T>
+  static DataEvent WithHeld(std::function<void(T*, const std::string&)> resultEvent, T* info) {
+    if (!resultEvent) return nullptr;
+    std::shared_ptr<T> held(std::shared_ptr<T>(), info);
+    if constexpr (requires { info->weak_from_this(); }) {
+      if (auto owner = info ? info->weak_from_this().lock() : nullptr) held = std::shared_ptr<T>(owner, info);
+    }
+    return [cb = std::move(resultEvent), held](const std::string& data) { cb(held.get(), data); };
+  }
+
   bool OnSendUpdateInfoForStage(std::string strToken, double dGold, int32_t nPlayerLevel,
                                 const std::vector<CSlotInfoPtr>& listSlotInfo,
                                 const std::vector<CSkillInfoPtr>& listSkillInfo);

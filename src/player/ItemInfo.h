@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "data/CommDefine.h"
@@ -20,7 +21,9 @@ class rtDataCharacter;
 class rtDataSpaceShip;
 class rtDataArtifact;
 
-class ItemInfo {
+// Owned through shared_ptr (the player state's list), so that a request in flight can keep the item it
+// hands back to its callback alive after a login has replaced the player's items.
+class ItemInfo : public std::enable_shared_from_this<ItemInfo> {
  public:
   virtual ~ItemInfo() = default;
 

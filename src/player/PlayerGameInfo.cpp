@@ -270,7 +270,7 @@ bool PlayerGameInfo::DelItem(ItemInfo* item) {
   DelItem(item->GetItemUID());
   Remove(m_listItem, item);
   auto owned = std::find_if(m_listItemOwned.begin(), m_listItemOwned.end(),
-                            [item](const std::unique_ptr<ItemInfo>& p) { return p.get() == item; });
+                            [item](const std::shared_ptr<ItemInfo>& p) { return p.get() == item; });
   if (owned != m_listItemOwned.end()) m_listItemOwned.erase(owned);
   return true;
 }

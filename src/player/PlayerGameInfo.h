@@ -261,7 +261,7 @@ class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
   WeaponItemInfo* MountAutoWeapon(WeaponItemInfo* weapon, CSlotInfo* slot);
   static void QuestFill(CommDefine::QuestType kind);
 
-  std::vector<std::unique_ptr<ItemInfo>> m_listItemOwned;
+  std::vector<std::shared_ptr<ItemInfo>> m_listItemOwned;
   std::vector<std::unique_ptr<SkillInfo>> m_listActiveSkillOwned;
   PlayerGameInfoLinks* m_pLinks = nullptr;
 };

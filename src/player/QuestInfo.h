@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "data/CommDefine.h"
@@ -21,7 +22,9 @@ class rtDataQuestList;
 // counters, or a decimal number (never in exponent form).
 enum class QuestTargetText { Number, Measure, Decimal };
 
-class QuestInfo {
+// Owned through shared_ptr (the quest manager's list), so that a pending reward request can keep its quest
+// alive after a login has replaced the quests.
+class QuestInfo : public std::enable_shared_from_this<QuestInfo> {
  public:
   using QuestType = CommDefine::QuestType;
   using CompleteEvent = std::function<void(QuestInfo*)>;

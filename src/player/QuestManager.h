@@ -41,5 +41,5 @@ class QuestManager : public KilnSingleton<QuestManager> {
   void Awake() override;
 
  private:
-  std::vector<std::unique_ptr<QuestInfo>> m_listQuestOwned;
+  std::vector<std::shared_ptr<QuestInfo>> m_listQuestOwned;
 };
