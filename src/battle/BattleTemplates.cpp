@@ -7,6 +7,7 @@
 
 #include "battle/BonelEffect.h"
 #include "battle/ModelInfo.h"
+#include "battle/Weapon.h"
 #include "engine/animation.h"
 #include "engine/colliders.h"
 #include "engine/engine.h"
@@ -20,7 +21,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-enum class Kind { Enemy, SpecialItem, SpaceShip, Character, Effect, Projectile };
+enum class Kind { Enemy, SpecialItem, SpaceShip, Character, Effect, Projectile, Weapon };
 
 struct Sphere {
   Vector3 center;
@@ -42,6 +43,10 @@ struct ModelSpec {
   bool loop = false;
   bool sprite = false;
   float spriteOffset = 0;
+  std::vector<std::vector<Vector3>> fireGroups;
+  int fireType = 0;
+  bool useEffectIndex = false;
+  float overlapMinAngle = 0;
 };
 
 struct BadData : std::runtime_error {
@@ -55,6 +60,7 @@ Kind ParseKind(const std::string& s) {
   if (s == "character") return Kind::Character;
   if (s == "effect") return Kind::Effect;
   if (s == "projectile") return Kind::Projectile;
+  if (s == "weapon") return Kind::Weapon;
   throw BadData("unknown kind \"" + s + "\"");
 }
 
@@ -92,6 +98,15 @@ ModelSpec ParseSpec(const Json& j, Kind kind) {
   s.loop = j.value("loop", false);
   s.sprite = j.value("sprite", false);
   s.spriteOffset = j.value("spriteOffset", 0.0f);
+  for (const Json& g : j.value("fireGroups", Json::array())) {
+    std::vector<Vector3> group;
+    for (const Json& p : g) group.push_back(ParseVector3(p));
+    s.fireGroups.push_back(std::move(group));
+  }
+  s.fireType = j.value("fireType", 0);
+  if (s.fireType < WFT_All || s.fireType > WFT_FirePosRandom) throw BadData("a fire type is 0 to 4");
+  s.useEffectIndex = j.value("useEffectIndex", false);
+  s.overlapMinAngle = j.value("overlapMinAngle", 0.0f);
   return s;
 }
 
@@ -166,6 +181,24 @@ void BuildProjectile(GameObject& root, const ModelSpec& s) {
   view->AddComponent<SpriteModelInfo>()->m_fOffset = s.spriteOffset;
 }
 
+// A weapon: its view over a moving part that carries the muzzle groups and the skeleton.
+void BuildWeapon(GameObject& root, const ModelSpec& s) {
+  auto* view = root.AddComponent<WeaponModelInfo>();
+  GameObject* move = Child(root, "Move");
+  view->m_tranMove = &move->transform();
+  view->m_eFireType = static_cast<WeaponFireType>(s.fireType);
+  view->m_bUseEffectIndex = s.useEffectIndex;
+  view->m_fOverlapMinAngle = s.overlapMinAngle;
+  for (size_t g = 0; g < s.fireGroups.size(); ++g) {
+    WeaponModelInfo::stFirePos group;
+    for (size_t i = 0; i < s.fireGroups[g].size(); ++i)
+      group.m_arrayTranFire.emplace_back(
+          &Child(*move, "Fire_" + std::to_string(g + 1) + "_" + std::to_string(i + 1), s.fireGroups[g][i])->transform());
+    view->m_arrayFire.push_back(std::move(group));
+  }
+  AddSkeleton(*move, s);
+}
+
 void Build(GameObject& root, const ModelSpec& s) {
   switch (s.kind) {
     case Kind::Enemy: BuildEnemy(root, s); break;
@@ -174,6 +207,7 @@ void Build(GameObject& root, const ModelSpec& s) {
     case Kind::Character: BuildCharacter(root, s); break;
     case Kind::Effect: BuildEffect(root, s); break;
     case Kind::Projectile: BuildProjectile(root, s); break;
+    case Kind::Weapon: BuildWeapon(root, s); break;
   }
 }
 

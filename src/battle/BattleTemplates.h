@@ -9,7 +9,8 @@
 //     "sceneAnimations": [ { "name": "CameraShake", "duration": 0.3, "keys": [[0, 0, 0, 0], ...] } ] }
 //
 // Kinds: "enemy" (monsters and bosses: the unit pool adds the unit), "specialItem", "spaceship",
-// "character", "effect"; an effect entry may say "kind": "projectile" (a circle collider of the radius, a box
+// "character", "weapon" (a moving part with the muzzle groups "fireGroups" [[[x, y, z], ...], ...], the
+// "fireType" 0 to 4, "useEffectIndex" and "overlapMinAngle"), "effect"; an effect entry may say "kind": "projectile" (a circle collider of the radius, a box
 // collider of the size and, with "sprite": true, a stretchable sprite view with its "spriteOffset").
 // Keys of a scene animation are [time, x, y, z].
 #pragma once

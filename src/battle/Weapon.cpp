@@ -42,3 +42,21 @@ float Weapon::GetSplashDamage() const {
   const rtDataWeapon* row = GetDataWeapon();
   return row ? row->m_fSplashDamageDistance : 0;
 }
+
+// ---- WeaponModelInfo ----
+
+int WeaponModelInfo::OnNextFireOrder() {
+  if (!m_arrayFire.empty()) m_nFireOrder = (m_nFireOrder + 1) % GroupCount();
+  return m_nFireOrder;
+}
+
+int WeaponModelInfo::OnRandomFireOrder() {
+  m_nFireOrder = m_arrayFire.empty() ? -1 : engine::CurrentEngine().platform().random.Range(0, GroupCount());
+  return m_nFireOrder;
+}
+
+size_t WeaponModelInfo::MuzzleCount() const {
+  size_t n = 0;
+  for (const stFirePos& g : m_arrayFire) n += g.m_arrayTranFire.size();
+  return n;
+}

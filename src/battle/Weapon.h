@@ -1,18 +1,61 @@
-// The base of every mounted weapon: its owner, the owned weapon item whose design row supplies every
+// Mounted weapons. Weapon is the base: its owner, the owned weapon item whose design row supplies every
 // number, the base attack for its level and the fire callback that hands one shot (description, world
-// position, direction) to whoever adds the projectile.
+// position, direction) to whoever adds the projectile. A PlayerWeapon turns about the screen axis, plays
+// its attack animation when its wait allows and fires at the animation's "Effect_Fire" events from the
+// muzzle groups of its model view; the UserWeapon is the hand-aimed main weapon, an AutoWeapon finds,
+// follows and fires at the nearest enemy by itself.
+//
+// Calling order of the mounting code: take the weapon from the weapon pool, SetEvent, SetInfo (3 args),
+// SetOrgAngle (auto weapons), OnPause.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "battle/ProjectileInfo.h"
 #include "battle/Unit.h"
 #include "data/CommDefine.h"
+#include "engine/animation.h"
 
 class ProjectileInfo;
 class SkillInfo;
 class WeaponItemInfo;
 class rtDataWeapon;
+
+// The pad's two turning keys.
+enum VRPadDirection : int32_t { VRPD_Left = 0, VRPD_Right = 1 };
+
+enum WeaponFireType : int32_t {
+  WFT_All = 0,
+  WFT_FirePosOrder = 1,
+  WFT_Order = 2,
+  WFT_Random = 3,
+  WFT_FirePosRandom = 4
+};
+
+// The weapon template's view: the moving part and the muzzle groups, with how they take turns.
+class WeaponModelInfo : public engine::Component {
+ public:
+  struct stFirePos {
+    std::vector<engine::Ref<engine::Transform>> m_arrayTranFire;
+  };
+
+  // The next group, cycling (unchanged without groups).
+  int OnNextFireOrder();
+  // A uniform group; -1 without groups.
+  int OnRandomFireOrder();
+  int GetFireOrder() const { return m_nFireOrder; }
+  int GroupCount() const { return static_cast<int>(m_arrayFire.size()); }
+  size_t MuzzleCount() const;
+
+  float m_fOverlapMinAngle = 0;
+  engine::Ref<engine::Transform> m_tranMove;
+  std::vector<stFirePos> m_arrayFire;
+  WeaponFireType m_eFireType = WFT_All;
+  bool m_bUseEffectIndex = false;
+  int m_nFireOrder = -1;
+};
 
 using WeaponFireEvent = std::function<void(ProjectileInfo*, engine::Vector3, engine::Vector3)>;
 
@@ -43,33 +86,138 @@ class Weapon : public engine::Component {
   WeaponFireEvent OnWeaponFireEvent;
 };
 
-// The pad's two turning buttons.
-enum VRPadDirection : int32_t { VRPD_Left = 0, VRPD_Right = 1 };
-
-// A weapon mounted on the player's ship, as the ship's behaviour drives it: turned by the stick or pad,
-// fired by the trigger, told of skills, paused with the game (OnPause), its shot's attack with the owner's
-// bonuses (GetAttackValue). The main weapon and the slot weapons implement it; the behaviour lends them
-// through a weapon source.
 class PlayerWeapon : public Weapon {
  public:
-  using Weapon::SetInfo;
-  // Owner, item and the level its attack follows (player level or slot level).
-  virtual void SetInfo(Unit* ownerUnit, WeaponItemInfo* weaponItemInfo, int nSlotLevel) = 0;
-  // A slot weapon's rest angle about z.
-  virtual void SetOrgAngle(float fAngle) = 0;
-  // Turns toward the stick's direction; true while still turning.
-  virtual bool OnControlWeapon(engine::Vector2 vDir) = 0;
-  virtual bool OnControlWeapon(VRPadDirection eDirection) = 0;
-  virtual void OnFire() = 0;
-  // The main weapon takes the player level; a slot weapon its slot's level.
-  virtual void OnRefreshInfo(int nLevel) = 0;
-  virtual void OnUseSkill(SkillInfo* skillInfo, PlayerWeapon* userWeapon) = 0;
-  virtual void OnDoneSkill(SkillInfo* skillInfo) = 0;
-  // The slot position of its item (-1 for the main weapon).
-  virtual int GetSlotPos() const = 0;
+  static constexpr const char* kFireEvent = "Effect_Fire";
 
-  // The weapon's facing: its rotation applied to the up axis.
-  engine::Vector3 GetDirection() const { return transform().rotation() * engine::Vector3::up(); }
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  using Weapon::SetInfo;
+  // Turns toward the stick's direction; true while still turning.
+  virtual bool OnControlWeapon(engine::Vector2 vDir);
+  virtual bool OnControlWeapon(VRPadDirection eDirection);
+  virtual void OnFire();
+  void OnPause(bool bPause) override;
+  // Owner, item, the shot description, the moving part's placement, the level and the attack.
+  virtual void SetInfo(Unit* ownerUnit, WeaponItemInfo* weaponItemInfo, int nSlotLevel);
+  // A slot weapon's rest angle about z (nothing for the main weapon).
+  virtual void SetOrgAngle(float /*fAngle*/) {}
+  // The main weapon takes the player level; a slot weapon its slot's level.
+  virtual void OnRefreshInfo(int /*nLevel*/) {}
+  // The slot position of its item (-1 for the main weapon).
+  virtual int GetSlotPos() const { return -1; }
+  virtual float ColTest(float fCurEuler, float fNextEuler, float fMoveEuler, bool bLeft);
+  virtual float GetMoveSpeed() const;
+  // Laser and dark-bomb skills fire one laser through this weapon from the centre of its muzzles; a skill
+  // whose row links no laser weapon is skipped (logged).
+  virtual void OnUseSkill(SkillInfo* skillInfo, PlayerWeapon* userWeapon);
+  virtual void OnDoneSkill(SkillInfo* skillInfo);
+  virtual void HandleEvent(engine::TrackEntry& trackEntry, const engine::AnimationEventData& e);
+  virtual CommDefine::WeaponDetailType GetOwnerWeaponDetailType() const {
+    return CommDefine::WeaponDetailType::WDT_Normal;
+  }
+
+  void CalAttackValue();
+  engine::Vector3 GetDirection() const;
+  engine::Quaternion GetRotation() const;
+  WeaponModelInfo* GetWeaponModelInfo() const { return m_ModelInfo.get(); }
+  void OnIdle();
+  void OnAnimationComplete(engine::TrackEntry& trackEntry);
+  // The attack animation's time scale for its duration: it lasts the attack delay, never more than 1 s;
+  // 1 when the delay is 0 or the figure is not a positive number.
+  static float AttackTimeScale(float fDuration, float fAttackDelay);
+
+  engine::Ref<engine::SkeletonAnimation> m_bonelAni;
+  engine::Ref<WeaponModelInfo> m_ModelInfo;
+  int m_nSlotLevel = 0;
+  float m_fAttackWaitTime = 0;
+  float m_fLaserFireTime = 0;
+  PlayerProjectileInfo m_ProjectileInfo;
+  LaserSkillProjectileInfo m_LaserSkillProjectileInfo;
+  DarkBombProjectileInfo m_DarkBombProjectileInfo;
+  float m_fAnimationTimeScale = 1;
+  bool m_bLaseSkillFire = false;
+
+ protected:
+  float FrameTime() const;
+  bool OwnerAlive() const { return m_UnitOwner && !m_UnitOwner->IsDead(); }
+  // The per-frame count-down of both timers.
+  void CountDown();
+  void TurnBy(float fAngle);
+  // The attack delay over the owner's fire-speed bonus.
+  float AttackWait() const;
+
+ private:
+  void FireGroup(int nGroup);
+  void Shoot(ProjectileInfo* info, engine::Vector3 vPos);
+  engine::Vector3 MuzzleCentre() const;
+  void DetachAnimation();
+
+  engine::AnimationState::ListenerId m_nEventListener = 0, m_nCompleteListener = 0;
+  std::string m_strAniName;
+};
+
+class UserWeapon : public PlayerWeapon {
+ public:
+  WeaponType GetWeaponType() const override { return WT_User; }
+  CommDefine::WeaponDetailType GetOwnerWeaponDetailType() const override {
+    return CommDefine::WeaponDetailType::WDT_User;
+  }
+  // Base attack × (1 + all damage + user damage).
+  double GetAttackValue() const override;
+  // Fire events, then one weapon-fire quest step for every event of the main weapon.
+  void HandleEvent(engine::TrackEntry& trackEntry, const engine::AnimationEventData& e) override;
+  void OnRefreshInfo(int nPlayerLevel) override;
+};
+
+class AutoWeapon : public PlayerWeapon {
+ public:
+  using GetWeaponListEvent = std::function<const std::vector<AutoWeapon*>&()>;
+
+  void Awake() override;
+  void Update() override;
+
+  WeaponType GetWeaponType() const override { return WT_Auto; }
+  CommDefine::WeaponDetailType GetOwnerWeaponDetailType() const override {
+    return CommDefine::WeaponDetailType::WDT_Auto;
+  }
+  // Base attack × (1 + all damage + auto damage + the size class's bonus).
+  double GetAttackValue() const override;
+  void SetInfo(Unit* ownerUnit, WeaponItemInfo* weaponItemInfo, int nSlotLevel) override;
+  float ColTest(float fCurEuler, float fNextEuler, float fMoveEuler, bool bLeft) override;
+  float GetMoveSpeed() const override;
+  void OnUseSkill(SkillInfo* skillInfo, PlayerWeapon* userWeapon) override;
+  void OnDoneSkill(SkillInfo* skillInfo) override;
+
+  using Weapon::SetEvent;
+  void SetEvent(GetUnitListEvent getMonserListEvent, GetWeaponListEvent getWeaponListEvent,
+                WeaponFireEvent fireEvent);
+  void OnRefreshInfo();
+  // The slot's level, whatever the argument.
+  void OnRefreshInfo(int /*nLevel*/) override { OnRefreshInfo(); }
+  void SetOrgAngle(float fAngle) override;
+  int GetSlotPos() const override { return m_nSlotPos; }
+  void UpdateAutoTarget();
+  void UpdateMoveAttack();
+  bool UpdateMove();
+  void UpdateUserWeapon();
+  // The nearest unit of the list that is not a special item, active and alive, whose distance plus the
+  // owner's radius is below the find distance (ties keep the earlier).
+  Unit* GetFindNearEnemy(const UnitList& list) const;
+  Unit* GetTarget() const { return m_unitTarget.get(); }
+
+  UnitHandle m_unitTarget;
+  PlayerWeapon* m_UserWeapon = nullptr;
+  UnitList m_listTargetMonsterTemp;
+  engine::Vector3 m_vOrgDir{0, 1, 0};
+  float m_fOrgAngle = 0;
+  int m_nSlotPos = -1;
+  float m_fTargetCatchAngle = 40;
+  bool m_bVolleyFire = false;
+  GetUnitListEvent OnGetMonserListEvent;
+  GetWeaponListEvent OnGetWeaponListEvent;
 };
 
 // Lends a weapon of a kind and model under a parent (none when it cannot), and takes one back.
