@@ -72,8 +72,6 @@ void MonsterAIManager::SetInfo(const rtDataWeapon* dataWeapon, double dAttack, M
   m_getMoveManager = moveMgr;
   m_dataWeapon = dataWeapon;
   m_dAttack = dAttack;
-  m_unitAttackTarget.reset();
-  m_fAttackWaitTime = 0;
   if (dataWeapon && dataWeapon->m_eWeaponAttackType == CommDefine::WeaponAttackType::WAT_Projectile) {
     if (!m_ProjectileInfo) m_ProjectileInfo = std::make_unique<MonsterProjectileInfo>();
     m_ProjectileInfo->SetInfo(m_OwnerUnit, dataWeapon, dAttack, m_OwnerUnit->GetTransform());
@@ -173,6 +171,8 @@ engine::Transform* MonsterAIManager::GetFirePoint(const std::string& strEventNam
 }
 
 void MonsterAIManager::HandleEvent(const engine::AnimationEventData& e) {
+  // An attack whose monster died while it played lands nothing.
+  if (m_OwnerUnit->IsDead() || !m_OwnerUnit->IsActive()) return;
   if (e.name.find(kFireEvent) != std::string::npos) {
     OnFireEvent(e.name);
     return;

@@ -45,6 +45,22 @@ double At(const std::vector<float>& list, int i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() ? static_cast<double>(list[static_cast<size_t>(i)]) : 0;
 }
 
+// The stage index a (level - 1) on a list of n entries: a itself before the divisor, then repeating the
+// list's last cycle before it.
+int CycleIndex(int a, int div, int n) { return a < div ? a : div - n + a % n; }
+
+// A list that repeats with growth: entry (i - skip) mod n, grown by rate1 per full cycle, and beyond the
+// divisor by rate2 per cycle past it. 0 for an index outside the list.
+double Cycled(const std::vector<float>& list, int a, int div, int skip, double rate1, double rate2) {
+  const int n = static_cast<int>(list.size());
+  if (n == 0) return 0;
+  const int k = CycleIndex(a, div, n) - skip;
+  if (k < 0) return 0;
+  double v = TremicMath::CalCompounding(At(list, k % n), rate1, k / n);
+  if (div < a + 1) v = TremicMath::CalCompounding(v, rate2, (a - div) / n + 1);
+  return v;
+}
+
 double Key(std::string_view key) { return static_cast<double>(GetKeyValueFloat(key)); }
 int KeyInt(std::string_view key) { return static_cast<int>(GetKeyValueFloat(key)); }
 
@@ -76,16 +92,8 @@ void UnitBalanceInfo::CalAttack(int L) {
 }
 
 void UnitBalanceInfo::CalHP(int L) {
-  const std::vector<float>& H = m_arrayBossHPInitValue;
-  const int n = static_cast<int>(H.size());
-  const int D = KeyInt("InGameBossMonsterHPStageDiv");
-  const int a = L - 1;
-  double hp = 0;
-  if (n > 0) {
-    const int i = a < D ? a : D - n + a % n;
-    hp = i < 0 ? 0 : TremicMath::CalCompounding(At(H, i % n), Key("InGameBossMonsterHPUpRate105"), i / n);
-    if (D < L) hp = TremicMath::CalCompounding(hp, Key("InGameBossMonsterHPUpRate106"), (a - D) / n + 1);
-  }
+  const double hp = Cycled(m_arrayBossHPInitValue, L - 1, KeyInt("InGameBossMonsterHPStageDiv"), 0,
+                           Key("InGameBossMonsterHPUpRate105"), Key("InGameBossMonsterHPUpRate106"));
   m_dBossHP = hp;
   m_dSmallMonsterHP = hp * Key("InGameSmallMonsterHPUpRate");
   m_dMediumMonsterHP = hp * Key("InGameMediumMonsterHPUpRate");
@@ -93,22 +101,13 @@ void UnitBalanceInfo::CalHP(int L) {
 }
 
 void UnitBalanceInfo::CalGold(int L) {
-  const std::vector<float>& G = m_arrayBossGoldInitValue;
-  const int m = static_cast<int>(G.size());
   const int E = KeyInt("InGameBossMonsterGoldStageDiv");
-  const int a = L - 1;
-  double gold = 0;
-  if (m > 0) {
-    const int j = a < E ? a : E - m + a % m;
-    if (L <= 5) {
-      gold = At(m_arrayBossGoldInitValue1_5, j);
-    } else {
-      const int k = j - 5;
-      gold = k < 0 ? 0 : TremicMath::CalCompounding(At(G, k % m), Key("InGameBossMonsterGoldRate105"), k / m);
-      if (E < L) gold = TremicMath::CalCompounding(gold, Key("InGameBossMonsterGoldRate106"), (a - E) / m + 1);
-    }
-  }
-  m_dBossMonsterGold = gold;
+  const int m = static_cast<int>(m_arrayBossGoldInitValue.size());
+  // Stages 1 to 5 have their own list; from stage 6 the list starts at its first entry.
+  m_dBossMonsterGold =
+      L <= 5 ? (m > 0 ? At(m_arrayBossGoldInitValue1_5, CycleIndex(L - 1, E, m)) : 0)
+             : Cycled(m_arrayBossGoldInitValue, L - 1, E, 5, Key("InGameBossMonsterGoldRate105"),
+                      Key("InGameBossMonsterGoldRate106"));
   const int T = KeyInt("InGameNormalMonsterGoldStep1StageLevel");
   m_fNormalMonsterGoldPercent =
       GetKeyValueFloat(T < L ? "InGameNormalMonsterGoldStep2" : "InGameNormalMonsterGoldStep1");

@@ -86,6 +86,20 @@ TEST_F(MonsterTest, ExactlyAtReachAttacksAtOnce) {
   EXPECT_EQ(m->GetPosition(), (Vector3{9, 0, 0}));
 }
 
+// Its skeleton updates before the units do (a pooled model older than the stage controller), so the hit
+// event of the frame after its death comes before the unit manager gives it back.
+TEST_F(MonsterTest, AMonsterKilledDuringItsAttackLandsNothing) {
+  Monster* m = Spawn(101, {9, 0, 0}, 100);
+  driver->run = false;
+  e.Create("LateDriver")->AddComponent<UnitDriver>()->units = units.get();
+  Step();
+  ASSERT_TRUE(Ai(m)->IsAttack());
+  Step(25);  // the hit event comes with the next frame's animation step
+  m->OnHit(100, false);
+  Step();
+  EXPECT_TRUE(hits.empty());
+}
+
 TEST_F(MonsterTest, WithoutALivingAllyItStandsStill) {
   player->OnHit(player->GetMaxHP(), false);  // dead
   Monster* m = Spawn(101, {20, 0, 0}, 100);
