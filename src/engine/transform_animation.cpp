@@ -17,7 +17,7 @@ Vector3 TransformClip::Sample(float t) const {
   return keys.back().offset;
 }
 
-bool TransformAnimation::Start(size_t clip) {
+bool TransformAnimation::StartClip(size_t clip) {
   if (clip >= clips.size()) return false;
   // A restart keeps the rest position of the pass it interrupts.
   if (!m_playing) m_rest = transform().localPosition();
@@ -28,11 +28,11 @@ bool TransformAnimation::Start(size_t clip) {
   return true;
 }
 
-bool TransformAnimation::Play() { return Start(defaultClip); }
+bool TransformAnimation::Play() { return StartClip(defaultClip); }
 
 bool TransformAnimation::Play(std::string_view clip) {
   for (size_t i = 0; i < clips.size(); ++i)
-    if (clips[i].name == clip) return Start(i);
+    if (clips[i].name == clip) return StartClip(i);
   return false;
 }
 

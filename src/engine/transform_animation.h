@@ -41,7 +41,7 @@ class TransformAnimation final : public Component {
   void Update() override;
 
  private:
-  bool Start(size_t clip);
+  bool StartClip(size_t clip);
   size_t m_clip = 0;
   Vector3 m_rest;
   float m_time = 0;

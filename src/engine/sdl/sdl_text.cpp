@@ -89,7 +89,7 @@ SdlText::Line SdlText::Render(std::string_view text, int pixelSize, int wrapWidt
   if (text.empty() || !m_ttf) return {};
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
   wrapWidth = std::max(wrapWidth, 1);
-  auto it = m_lines.find(std::make_tuple(text, pixelSize, wrapWidth));
+  auto it = m_lines.find(KeyView{text, pixelSize, wrapWidth});
   if (it == m_lines.end()) {
     Line line;
     if (TTF_Font* font = Font(HasHangul(text), pixelSize)) {

@@ -49,6 +49,15 @@ class SdlText {
  private:
   TTF_Font* Font(bool korean, int pixelSize);
   using Key = std::tuple<std::string, int, int>;
+  using KeyView = std::tuple<std::string_view, int, int>;
+  // Looks lines up by a view of their text, with no string made for a hit.
+  struct KeyLess {
+    using is_transparent = void;
+    static KeyView View(const Key& k) { return {std::get<0>(k), std::get<1>(k), std::get<2>(k)}; }
+    static const KeyView& View(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const { return View(a) < View(b); }
+  };
   struct Entry {
     Line line;
     uint64_t lastUsed = 0;
@@ -58,7 +67,7 @@ class SdlText {
   std::string m_latin, m_korean;
   bool m_ttf = false;
   std::map<std::pair<bool, int>, TTF_Font*> m_fonts;
-  std::map<Key, Entry, std::less<>> m_lines;
+  std::map<Key, Entry, KeyLess> m_lines;
   uint64_t m_frame = 0;
 };
 
