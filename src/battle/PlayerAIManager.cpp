@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "battle/Monster.h"
+#include "battle/ProjectileInfo.h"
+#include "data/rtDataRows.h"
 #include "player/SkillInfo.h"
 #include "player/WeaponItemInfo.h"
 
@@ -47,6 +49,35 @@ void PlayerAIManager::GiveBack(PlayerWeapon* weapon) {
   if (weapon && m_WeaponSource.giveBack) m_WeaponSource.giveBack(weapon);
 }
 
+void PlayerAIManager::Mount(PlayerWeapon* weapon, engine::Quaternion rotation, WeaponItemInfo* item, int nLevel) {
+  weapon->transform().SetRotation(rotation);
+  weapon->SetEvent([this](ProjectileInfo* info, engine::Vector3 p, engine::Vector3 d) { OnWeaponFire(info, p, d); });
+  weapon->SetInfo(m_OwnerUnit, item, nLevel);
+  weapon->OnPause(m_bPause);
+}
+
+namespace {
+// The muzzle flash: the main weapon's, else by the size class of the shot's weapon row.
+const char* MuzzleAnimation(const ProjectileInfo& info) {
+  using WT = CommDefine::WeaponType;
+  if (info.GetOwnerWeaponDetailType() == CommDefine::WeaponDetailType::WDT_User) return "W_04";
+  switch (info.GetDataWeaponType()) {
+    case WT::WT_Medium: return "W_02";
+    case WT::WT_Larger: return "W_03";
+    default: return "W_01";
+  }
+}
+}  // namespace
+
+void PlayerAIManager::OnWeaponFire(ProjectileInfo* info, engine::Vector3 vPos, engine::Vector3 vDir) {
+  if (!info) return;
+  m_ProjectileManager->AddProjectile(info, vPos, vDir);
+  BonelEffect* effect = BonelEffect::Take("Effect_Fire");
+  if (!effect) return;
+  effect->transform().SetPosition({vPos.x, vPos.y, -0.12f});
+  effect->OnEffectAnimationPlay(MuzzleAnimation(*info), false);
+}
+
 void PlayerAIManager::OnCreateUserWeapon(WeaponItemInfo* weaponItemInfo, int nPlayerLevel) {
   engine::Quaternion rotation = engine::Quaternion::identity();
   if (PlayerWeapon* old = m_UserWeapon.get()) {
@@ -57,9 +88,7 @@ void PlayerAIManager::OnCreateUserWeapon(WeaponItemInfo* weaponItemInfo, int nPl
   if (!weaponItemInfo) return;
   PlayerWeapon* weapon = TakeWeapon(WT_User, weaponItemInfo->GetWeaponModelName());
   if (!weapon) return;
-  weapon->transform().SetRotation(rotation);
-  weapon->SetInfo(m_OwnerUnit, weaponItemInfo, nPlayerLevel);
-  weapon->OnPause(m_bPause);
+  Mount(weapon, rotation, weaponItemInfo, nPlayerLevel);
   m_UserWeapon = weapon;
 }
 
@@ -83,10 +112,8 @@ void PlayerAIManager::OnCreateAutoWeapon(WeaponItemInfo* weaponItemInfo, int nSl
   }
   PlayerWeapon* weapon = TakeWeapon(WT_Auto, weaponItemInfo->GetWeaponModelName());
   if (!weapon) return;
-  weapon->transform().SetRotation(rotation);
-  weapon->SetInfo(m_OwnerUnit, weaponItemInfo, nSlotLevel);
+  Mount(weapon, rotation, weaponItemInfo, nSlotLevel);
   weapon->SetOrgAngle(static_cast<float>(kAutoWeaponAngle[static_cast<size_t>(slot)]));
-  weapon->OnPause(m_bPause);
   m_listAutoWeapon.emplace_back(weapon);
 }
 

@@ -56,6 +56,9 @@ class PlayerAIManager : public AIManager {
   void OnUserWeaponRefreshInfo(int nPlayerLevel);
   void OnAutoWeaponRefreshInfo();
 
+  // The fire callback of every mounted weapon: the projectile, then the muzzle effect.
+  void OnWeaponFire(ProjectileInfo* info, engine::Vector3 vPos, engine::Vector3 vDir);
+
   PlayerWeapon* GetUserWeapon() const { return m_UserWeapon.get(); }
   std::vector<PlayerWeapon*> GetAutoWeaponList() const;
   bool IsPressed() const { return m_bPressed; }
@@ -73,6 +76,8 @@ class PlayerAIManager : public AIManager {
   void ForEachAutoWeapon(F f) const;
   PlayerWeapon* TakeWeapon(WeaponType eType, const std::string& strModelName);
   void GiveBack(PlayerWeapon* weapon);
+  // Rotation, fire callback, owner and item, pause state.
+  void Mount(PlayerWeapon* weapon, engine::Quaternion rotation, WeaponItemInfo* item, int nLevel);
   void StartSkillEffect(SkillInfo* skillInfo, stUseSkillInfo& entry);
   void EndSkill(stUseSkillInfo& entry);
   static engine::Quaternion SlotRotation(int nSlotPos);

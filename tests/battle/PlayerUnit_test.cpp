@@ -10,6 +10,8 @@
 #include "BattleFixture.h"
 #include "battle/BuffManager.h"
 #include "battle/PlayerAIManager.h"
+#include "battle/ProjectileInfo.h"
+#include "battle/ProjectileManager.h"
 #include "data/rtDataRows.h"
 #include "player/GlobalFunction.h"
 #include "player/SkillInfo.h"
@@ -311,6 +313,12 @@ TEST_F(PlayerTest, WeaponsMountInTheirSlotsAndFollowTheControls) {
   EXPECT_EQ(lent[2]->fires, 1);
   units->OnPause(true);
   EXPECT_TRUE(lent[0]->paused && lent[2]->paused);
+  // A weapon's shot becomes a projectile of the ship.
+  MonsterProjectileInfo shot;
+  shot.SetInfo(player, Design().Get<rtDataWeapon>(3902), 5, &player->transform());
+  ASSERT_TRUE(lent[0]->OnWeaponFireEvent);
+  lent[0]->OnWeaponFireEvent(&shot, Vector3{0, 1, 0}, Vector3{0, 1, 0});
+  EXPECT_EQ(player->GetPlayerAIManager()->GetProjectileManager()->Count(), 1u);
   // Deleting the slot's weapon gives it back.
   player->OnDeleteAutoWeapon(4);
   EXPECT_FALSE(player->IsEquipedSlotAutoWeapon(4));
