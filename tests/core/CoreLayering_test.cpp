@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/SourceScan.h"
 
 namespace {
 
@@ -38,23 +39,9 @@ TEST(CoreLayering, TheCheckSeesHigherIncludes) {
 }
 
 TEST(CoreLayering, CoreIncludesNothingFromAHigherModule) {
-  std::vector<std::string> offenders;
-  std::filesystem::path root = std::filesystem::path(ORBALT_SOURCE_DIR) / "src" / "core";
-  ASSERT_TRUE(std::filesystem::exists(root));
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    std::string ext = entry.path().extension().string();
-    if (ext != ".cpp" && ext != ".h") continue;
-    std::ifstream in(entry.path());
-    std::stringstream ss;
-    ss << in.rdbuf();
-    for (const std::string& hit : HigherIncludes(ss.str()))
-      offenders.push_back(entry.path().lexically_relative(ORBALT_SOURCE_DIR).string() + ":" + hit);
-  }
-  EXPECT_TRUE(offenders.empty()) << [&] {
-    std::string all;
-    for (auto& o : offenders) all += o + "\n";
-    return all;
-  }();
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(ORBALT_SOURCE_DIR) / "src" / "core"));
+  std::vector<std::string> offenders = testsupport::ScanSources({"src/core"}, HigherIncludes);
+  EXPECT_TRUE(offenders.empty()) << testsupport::Lines(offenders);
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/SourceScan.h"
 
 namespace {
 
@@ -57,26 +58,9 @@ TEST(CoAwaitLambdas, TheCheckSeesValueCaptures) {
 }
 
 TEST(CoAwaitLambdas, NoSourceCapturesByValueInsideCoAwait) {
-  std::vector<std::string> offenders;
-  for (const char* dir : {"src", "tools", "tests", "bench", "fuzz"}) {
-    std::filesystem::path root = std::filesystem::path(ORBALT_SOURCE_DIR) / dir;
-    if (!std::filesystem::exists(root)) continue;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-      std::string ext = entry.path().extension().string();
-      if (ext != ".cpp" && ext != ".h") continue;
-      if (entry.path().filename() == "coawait_lambda_test.cpp") continue;  // its own examples
-      std::ifstream in(entry.path());
-      std::stringstream ss;
-      ss << in.rdbuf();
-      for (const std::string& hit : ValueCapturesInCoAwait(ss.str()))
-        offenders.push_back(entry.path().lexically_relative(ORBALT_SOURCE_DIR).string() + ":" + hit);
-    }
-  }
-  EXPECT_TRUE(offenders.empty()) << [&] {
-    std::string all;
-    for (auto& o : offenders) all += o + "\n";
-    return all;
-  }();
+  std::vector<std::string> offenders = testsupport::ScanSources(
+      {"src", "tools", "tests", "bench", "fuzz"}, ValueCapturesInCoAwait, "coawait_lambda_test.cpp");  // its own examples
+  EXPECT_TRUE(offenders.empty()) << testsupport::Lines(offenders);
 }
 
 }  // namespace
