@@ -213,14 +213,14 @@ void Build(GameObject& root, const ModelSpec& s) {
 
 struct Entry {
   std::string path;
-  std::shared_ptr<const ModelSpec> spec;
+  std::shared_ptr<const ModelSpec> model;
 };
 
 void ParseEntries(const Json& list, bool effects, std::vector<Entry>& out) {
   for (const Json& j : list) {
     Kind kind = effects && !j.contains("kind") ? Kind::Effect : ParseKind(j.at("kind").get<std::string>());
-    auto spec = std::make_shared<const ModelSpec>(ParseSpec(j, kind));
-    for (const Json& p : j.at("paths")) out.push_back({p.get<std::string>(), spec});
+    auto model = std::make_shared<const ModelSpec>(ParseSpec(j, kind));
+    for (const Json& p : j.at("paths")) out.push_back({p.get<std::string>(), model});
   }
 }
 
@@ -256,8 +256,8 @@ bool BattleTemplates::Register(engine::Resources& resources, std::string_view js
     return false;
   }
   for (const Entry& e : entries) {
-    std::shared_ptr<const ModelSpec> spec = e.spec;
-    resources.RegisterTemplate(e.path, [spec](GameObject& root) { Build(root, *spec); });
+    std::shared_ptr<const ModelSpec> model = e.model;
+    resources.RegisterTemplate(e.path, [model](GameObject& root) { Build(root, *model); });
   }
   SceneClips() = std::move(clips);
   return true;
