@@ -157,13 +157,17 @@ class Checker {
     for (const rtDataStage* s : m_m.Rows<rtDataStage>()) {
       if (!Linked(*s, s->linkThema)) return false;
       if (s->m_arrayWaveTime.empty()) return Fail(RowName(*s) + ": m_arrayWaveTime is empty");
-      if (s->m_arrayWaveTime.size() != s->linkWaveMonsterGroup.Size())
+      // One time per group at least; a longer list is normal (the time after the last group is used).
+      if (s->m_arrayWaveTime.size() < s->linkWaveMonsterGroup.Size())
         return Fail(RowName(*s) + ": m_arrayWaveTime has " + std::to_string(s->m_arrayWaveTime.size()) +
                     " entries for " + std::to_string(s->linkWaveMonsterGroup.Size()) + " wave groups");
-      if (s->m_arrayWaveTimeForBoss.size() != s->linkWaveMonsterGroupForBoss.Size())
+      if (s->m_arrayWaveTimeForBoss.size() < s->linkWaveMonsterGroupForBoss.Size())
         return Fail(RowName(*s) + ": m_arrayWaveTimeForBoss has " +
                     std::to_string(s->m_arrayWaveTimeForBoss.size()) + " entries for " +
                     std::to_string(s->linkWaveMonsterGroupForBoss.Size()) + " boss wave groups");
+      // The boss fight starts its wave timer from the first boss wave time.
+      if (s->linkBoss.GetData() && s->m_arrayWaveTimeForBoss.empty())
+        return Fail(RowName(*s) + ": m_arrayWaveTimeForBoss is empty");
       if (s->linkBoss.GetData() && !dynamic_cast<const rtDataMonster*>(s->linkBoss.GetData()))
         return Fail(RowName(*s) + ": linkBoss must name a Monster row");
       for (const auto* list : {&s->linkWaveMonsterGroup, &s->linkWaveMonsterGroupForBoss})

@@ -1,5 +1,5 @@
 // What the game's code relies on in the main table file, checked once after it loads: every tuning
-// constant present, the lists that code indexes long enough, stage wave lists matching their groups, and
+// constant present, the lists that code indexes long enough, stage wave-time lists covering their groups, and
 // the links that code follows resolved. A failed check names the row or key; the load then fails instead
 // of the game crashing later on a missing row or an empty list.
 #pragma once

@@ -50,6 +50,23 @@ std::string CheckWith(const std::function<void(std::map<std::string, json>&)>& e
 
 TEST(Check, TheGameContentPasses) { EXPECT_EQ(CheckWith([](auto&) {}), ""); }
 
+// Time lists longer than their group lists are normal; a stage without a boss needs no boss wave time.
+TEST(Check, LongerWaveTimeListsPass) {
+  EXPECT_EQ(CheckWith([](auto& d) {
+              json& s = Row(d["stages.json"], "Stage", 1);
+              s["m_arrayWaveTime"] = {3, 20, 25, 40};
+              s["m_arrayWaveTimeForBoss"] = {15, 30};
+            }),
+            "");
+  EXPECT_EQ(CheckWith([](auto& d) {
+              json& s = Row(d["stages.json"], "Stage", 1);
+              s["links"].erase("linkBoss");
+              s["links"]["linkWaveMonsterGroupForBoss"] = json::array();
+              s["m_arrayWaveTimeForBoss"] = json::array();
+            }),
+            "");
+}
+
 TEST(Check, NamesTheRowOrKeyOfEachGap) {
   struct Case {
     std::function<void(std::map<std::string, json>&)> edit;
@@ -76,6 +93,16 @@ TEST(Check, NamesTheRowOrKeyOfEachGap) {
        "Stage 4: link \"linkThema\" has no target"},
       {[](auto& d) { Row(d["stages.json"], "Stage", 2)["m_arrayWaveTimeForBoss"] = json::array(); },
        "Stage 2: m_arrayWaveTimeForBoss has 0 entries for 1 boss wave groups"},
+      {[](auto& d) { Row(d["stages.json"], "Stage", 3)["m_arrayWaveTime"] = json::array(); },
+       "Stage 3: m_arrayWaveTime is empty"},
+      {[](auto& d) { Row(d["stages.json"], "Stage", 3)["m_arrayWaveTime"] = {3, 20}; },
+       "Stage 3: m_arrayWaveTime has 2 entries for 3 wave groups"},
+      {[](auto& d) {
+         json& s = Row(d["stages.json"], "Stage", 5);
+         s["m_arrayWaveTimeForBoss"] = json::array();
+         s["links"]["linkWaveMonsterGroupForBoss"] = json::array();
+       },
+       "Stage 5: m_arrayWaveTimeForBoss is empty"},
       {[](auto& d) { Row(d["stages.json"], "Stage", 2)["links"]["linkBoss"] = "Unit:999"; },
        "Stage 2: linkBoss must name a Monster row"},
       {[](auto& d) { Row(d["stages.json"], "MonsterGroup", 11)["links"]["linkMonster"] = {"SpecialItem:901"}; },
