@@ -1,0 +1,255 @@
+// The stage controller of the game scene. It owns the unit manager and the monster balance, carries one
+// stage from its opening fade through the stage-level banner, the countdown, the waves, the boss warning and
+// the boss fight to the clear or fail request and the result popups, then moves on to the next stage, the
+// next theme or a restart of the same stage. It runs the rebirth and time-warp sequences, receives every
+// command of the in-game hub through the callbacks it hands over at creation, and pauses the battle while a
+// pausable popup is open.
+//
+//   auto* mode = obj->AddComponent<AdventureMode>();
+//   mode->Create(cameraMgr, background, hub, feverEffect, tranUnit, bossPos);
+//   mode->SetRebirthEffect(objRebirth, bonelRebirth);   // then the engine starts it: phase Init
+//
+// The class is split by topic over five files: GameMode.cpp (phases, pause, back key, the stage road),
+// GameMode_Wave.cpp (waves, spawning, deaths), GameMode_Buff.cpp (buffs and fever), GameMode_Local.cpp
+// (local progression commands) and GameMode_Server.cpp (server-backed commands, rebirth, time warp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/BonelEffect.h"
+#include "battle/CameraManager.h"
+#include "battle/Unit.h"
+#include "battle/UnitBalanceInfo.h"
+#include "battle/UnitManager.h"
+#include "battle/Weapon.h"
+#include "engine/engine.h"
+#include "engine/routine.h"
+#include "net/NetworkReplies.h"
+#include "player/AbilityInfo.h"
+#include "ui/AndroidKeyReult.h"
+#include "ui/UI_ID.h"
+
+class UIGameManager;
+class UIPopUp;
+class UIMessageBox;
+class Buff;
+class Boss;
+class rtDataStage;
+class rtDataMonster;
+class rtDataMonsterGroup;
+class rtDataItem;
+class ItemInfo;
+class WeaponItemInfo;
+class CharacterItemInfo;
+class SpaceShipItemInfo;
+
+// The stage controller's phases. GMP_Done is never entered.
+enum GameModePhase : int32_t {
+  GMP_Init = 0,
+  GMP_Ready = 1,
+  GMP_Play = 2,
+  GMP_BossReady = 3,
+  GMP_Boss = 4,
+  GMP_StageClear = 5,
+  GMP_Done = 6,
+  GMP_ReStage = 7,
+  GMP_Rebirth = 8,
+  GMP_TimeWarp = 9,
+  GMP_Next = 10,
+};
+
+// Which result screen closed a cleared stage.
+enum StageSuccessType : int32_t { SST_StageClear = 0, SST_ThemeClear = 1 };
+
+class GameMode : public engine::Component {
+ public:
+  // The hardware back key, as the scene above reads it, and its exit question (handed down by the bootstrap).
+  using CheckKeyEvent = std::function<AndroidKeyReult()>;
+  using QuitBoxEvent = std::function<void()>;
+
+  GameMode();
+  ~GameMode() override;
+
+  // ---- scene life ----
+  void Create(CameraManager* cameraMgr, BackgroundManager* background, UIGameManager* uiGameManager,
+              BonelEffect* effectFever, engine::Transform* tranUnit,
+              std::vector<engine::Ref<engine::Transform>> bossPos);
+  void SetRebirthEffect(engine::GameObject* objRebirth, BonelEffect* bonelRebirth);
+  void SetBackKeyEvent(CheckKeyEvent checkKey, QuitBoxEvent quitBox);
+  // The hub shows the stage and goods, then phase Init.
+  void Start() override;
+  // The per-frame step.
+  void Update() override;
+  // Every lent unit and effect goes back to its pool.
+  void OnDestroy() override;
+
+  // ---- per-frame step (virtual slots) ----
+  virtual bool UpdateAndroidBackkeyMode();
+  virtual void UpdatePhase_Play();
+  virtual void UpdatePhase_Boss();
+  virtual void UpdateUnit();
+
+  // ---- phases (GameMode.cpp) ----
+  virtual void OnPhase_Init();
+  virtual void OnPhase_StageLevel();
+  virtual void OnPhase_Ready();
+  virtual void OnPhase_Play(bool bPlay);
+  virtual void OnPhase_BossStart();
+  void OnPhase_BossSpawn(const rtDataMonster* dataBoss);
+  void OnPhase_BossDeadEffect();
+  void OnPhase_StageClear();
+  void OnPhase_StageClearReward(packetRecvStageClear* recv, stItemInfo rewardGoldInfo);
+  void OnStageClearReward(const rtDataItem* dataRewardItem, UI_ID eClearType, StageSuccessType eSuccessType,
+                          const packetRecvStageClear& recv);
+  void OnStageClearVideoReward(StageSuccessType eSuccessType, const packetRecvStageClear& recv);
+  void OnPhase_NextStage();
+  void OnPhase_NextTheme();
+  void OnPhase_Fail();
+  void OnPhase_TimeOut();
+  void OnPhase_ADS(packetRecvStageClear* recv);
+  void OnPhase_FadeStage();
+
+  // ---- pause, windows, scene ----
+  void OnPause(bool bPause);
+  virtual void OnPopupOpen(UIPopUp* popup);
+  virtual void OnPopupClose(UIPopUp* popup);
+  void AllCloseWindows();
+  void OnChangeLanguage();
+  void OnLogOut();
+  void OnPelluxClear(UIMessageBox* msgBox);
+
+  // ---- stage ----
+  void StartStage();
+  // The stage's clear reward in gold: stage gold × (1 + the player's gold bonus).
+  stItemInfo GetStageRewardItemInfo() const;
+  // Merges a reply that carries the player's totals, keeping the gold earned on the device since the
+  // request went out: gold = reply gold + (gold now − dGoldSent). The one rule for every merged reply.
+  bool MergeReplyKeepingGold(double dGoldSent, std::string_view strData);
+
+  // ---- waves, spawning and deaths (GameMode_Wave.cpp) ----
+  virtual void OnUnitDead(Unit* unit);
+  virtual void UpdateWave();
+  virtual void UpdateWaveBossBattle();
+  virtual void UpdateMonsterSpawn();
+  virtual void OnRewardGold(Unit* monster);
+  engine::Vector3 GetWavePointCenter();
+  // The boss at a fresh point around a fresh centre; none (logged) when the pool yields none.
+  Boss* CreateBoss(const rtDataMonster* dataBoss);
+
+  // ---- buffs and fever (GameMode_Buff.cpp) ----
+  void OnFeverGage(Unit* monster);
+  void OnActiveBuff(Buff* buff);
+  void OnDeactiveBuff(Buff* buff);
+
+  // ---- local progression commands (GameMode_Local.cpp) ----
+  virtual void OnPlayerLevelUp();
+  virtual void OnSkillLevelUp(int nIndex);
+  virtual void OnAutoWeaponSlotLevelUp(int nSlotPos);
+  virtual void OnAutoWeaponSlotBuySkill(int nSlotPos);
+  void OnUseSkill(int nIndex);
+
+  // ---- server-backed commands, rebirth and time warp (GameMode_Server.cpp) ----
+  void OnEquipItem(int nIndex);
+  void OnEquipSpaceShip(SpaceShipItemInfo* shipItemInfo);
+  void OnEquipCharacter(CharacterItemInfo* charItemInfo);
+  void OnEquipUserWeapon(WeaponItemInfo* weaponItemInfo);
+  void OnEqiupAutoWeapon(WeaponItemInfo* weaponItemInfo, int nSlotLevel);
+  void OnEquipWeapon(int64_t lUIDEquipWeapon, int64_t lUIDUnEquipWeapon);
+  void OnUnEquipWeapon(int64_t lUIDUnEquipWeapon);
+  void OnItemEnchant(int nIndex);
+  void OnItemEnchantSuccess(ItemInfo* itemInfo, const std::string& strData);
+  void OnWeaponEnchant(int64_t lUID_1, int64_t lUID_2);
+  void OnWeaponEnchantSuccess(int64_t lUID_1, int64_t lUID_2, const std::string& strData);
+  void OnUpdateWeaponEnchant();
+  void OnWeaponDisassemble(int64_t lUID);
+  void OnWeaponDisassembleSuccess(int64_t lUID, const std::string& strData);
+  void OnUpdateDisassemble();
+  void OnBuyArtfact();
+  void OnArtfactLevelUp(int nArtifactItemIndex);
+  void OnArtfactLevelUpSuccess(int nArtifactItemIndex, const std::string& strData);
+  double GetGoldExchangeCount();
+  void OnGoldExchange(int nPayCount, engine::Vector3 vPos);
+  void OnGoldExchangeSuccess(int nPayCount, double dGold, int nCoinItemIndex, engine::Vector3 vPos);
+  void OnStartAdsBuff(int nBuffIndex);
+  void OnStartAdsGetGem(int nSpecialContentsIndex, engine::Vector3 vPos);
+  void OnStartAdsInitSkillCoolTime(int nDummy);
+  bool IsShowableAds();
+  void OnShowAdsReward();
+  void OnShowAdsRewardDone();
+  void OnShowAdsRewardSuccess(packetRecvBaseReward* recv, stItemInfo rewardGoldInfo);
+  void OnCancleAdsDone();
+  void OnRebirthStart();
+  void OnRebirthSuccess(const std::string& strData);
+  engine::Routine StartRebirthEffect(std::string strData);
+  void OnRebirthRewardBoxOpen(std::shared_ptr<GDReceiveReawrdInfo> rebirthRewardItemInfo);
+  void OnRebirthReward(std::shared_ptr<GDReceiveReawrdInfo> rebirthRewardItemInfo);
+  void OnRebirthResult();
+  void OnArtifactTutorial();
+  void OnRankStart(const std::string& strData);
+  void OnTimeWarpStart(int nMoveStageLevel);
+  void OnTimeWarpSuccess(const std::string& strData);
+  void OnTimeWarpSendDataDone();
+  engine::Routine StartTimeWarpEffect(std::string strData);
+
+  // ---- state, for the hub, the driver and tests ----
+  GameModePhase GetPhase() const { return m_eGameModePhase; }
+  bool IsPause() const { return m_bPause; }
+  bool IsBossBattle() const { return m_bBossBattle; }
+  bool IsTimeOut() const { return m_bTimeOut; }
+  bool IsFever() const { return m_bFever; }
+  UnitManager* GetUnitManager() const { return m_UnitManager.get(); }
+  Player* GetPlayer() const;
+  const rtDataStage* GetCurStage() const { return m_dataCurStage; }
+  const UnitBalanceInfo& GetBalance() const { return m_UnitBalanceInfo; }
+
+  // ---- fields ----
+  std::unique_ptr<UnitManager> m_UnitManager;
+  CameraManager* m_getCameraManager = nullptr;
+  BackgroundManager* m_getBackgroundManager = nullptr;
+  UIGameManager* m_getUIGameManager = nullptr;
+  const rtDataStage* m_dataCurStage = nullptr;  // owned by the design store
+  std::vector<engine::Ref<engine::Transform>> m_tranBossPos;
+  int m_nWaveIndex = 0;
+  float m_fNextWaveTime = 0;
+  UnitBalanceInfo m_UnitBalanceInfo;
+  std::vector<int> m_listSpawnMonsterIndex;
+  float m_fSpawnTime = 0;
+  engine::Vector3 m_vSelectWavePointCenter{0, 0, 0};
+  int m_nSpawnMonsterCount = 0;
+  int m_nSpawnCountPerWavePoint = 0;
+  float m_fSpawnIntervalTime = 0;
+  engine::Ref<BonelEffect> m_FeverEffect;
+  int m_nMaxFeverPoint = 0;
+  bool m_bFever = false;
+  engine::Ref<engine::GameObject> m_objRebirthEffect;
+  engine::Ref<BonelEffect> m_bonelRebirthEffect;
+  float m_fReadyTime = 0;
+  bool m_bBossBattle = false;
+  bool m_bTimeOut = false;
+  bool m_bPause = false;
+  GameModePhase m_eGameModePhase = GMP_Init;
+
+ private:
+  // ---- phases, pause and the stage road (GameMode.cpp) ----
+  void CreatePlayer();
+  void ApplyEquipment();
+  void BindHubEvents();
+  void UpdateAndroidBackkey();
+  engine::Routine StartNextStageEffect();
+  engine::Routine StartPellux(UIMessageBox* msgBox);
+  CheckKeyEvent OnCheckKeyEvent;
+  QuitBoxEvent OnQuitBoxEvent;
+
+  // ---- waves, spawning and deaths (GameMode_Wave.cpp) ----
+
+  // ---- buffs and fever (GameMode_Buff.cpp) ----
+
+  // ---- local progression commands (GameMode_Local.cpp) ----
+
+  // ---- server-backed commands, rebirth and time warp (GameMode_Server.cpp) ----
+};
