@@ -150,8 +150,10 @@ float AutoWeapon::ColTest(float /*fCurEuler*/, float fNextEuler, float fMoveEule
   if (!OnGetWeaponListEvent) return fMoveEuler;
   float result = fNextEuler;
   float current = m_tran->rotation().eulerAngles().z;
-  for (AutoWeapon* other : OnGetWeaponListEvent()) {
-    if (!other || other == this || other->GetDataWeaponType() != GetDataWeaponType()) continue;
+  for (PlayerWeapon* other : OnGetWeaponListEvent()) {
+    if (!other || other == this || other->GetWeaponType() != WT_Auto ||
+        other->GetDataWeaponType() != GetDataWeaponType())
+      continue;
     WeaponModelInfo* model = other->GetWeaponModelInfo();
     float overlap = model ? model->m_fOverlapMinAngle : 0;
     float z = other->m_tran->rotation().eulerAngles().z;

@@ -51,7 +51,8 @@ void PlayerAIManager::GiveBack(PlayerWeapon* weapon) {
 
 void PlayerAIManager::Mount(PlayerWeapon* weapon, engine::Quaternion rotation, WeaponItemInfo* item, int nLevel) {
   weapon->transform().SetRotation(rotation);
-  weapon->SetEvent([this](ProjectileInfo* info, engine::Vector3 p, engine::Vector3 d) { OnWeaponFire(info, p, d); });
+  weapon->SetEvent([this]() -> const UnitList& { return GetEnemyList(); }, [this] { return GetAutoWeaponList(); },
+                   [this](ProjectileInfo* info, engine::Vector3 p, engine::Vector3 d) { OnWeaponFire(info, p, d); });
   weapon->SetInfo(m_OwnerUnit, item, nLevel);
   weapon->OnPause(m_bPause);
 }

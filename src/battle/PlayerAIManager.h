@@ -26,7 +26,8 @@ class PlayerAIManager : public AIManager {
 
   using AIManager::AIManager;
 
-  // Where weapons are lent from; without one no weapon can be mounted.
+  // Where weapons are lent from; without one no weapon can be mounted. The game's is the weapon pool's
+  // (WeaponPoolManager::GetWeaponSource()).
   void SetWeaponSource(WeaponSource source) { m_WeaponSource = std::move(source); }
 
   // The skills in use, then the trigger while it is held.
@@ -76,7 +77,8 @@ class PlayerAIManager : public AIManager {
   void ForEachAutoWeapon(F f) const;
   PlayerWeapon* TakeWeapon(WeaponType eType, const std::string& strModelName);
   void GiveBack(PlayerWeapon* weapon);
-  // Rotation, fire callback, owner and item, pause state.
+  // Rotation, callbacks (fire; a slot weapon also gets the enemy list and the slot weapons), owner and item,
+  // pause state.
   void Mount(PlayerWeapon* weapon, engine::Quaternion rotation, WeaponItemInfo* item, int nLevel);
   void StartSkillEffect(SkillInfo* skillInfo, stUseSkillInfo& entry);
   void EndSkill(stUseSkillInfo& entry);

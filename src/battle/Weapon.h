@@ -58,6 +58,9 @@ class WeaponModelInfo : public engine::Component {
 };
 
 using WeaponFireEvent = std::function<void(ProjectileInfo*, engine::Vector3, engine::Vector3)>;
+class PlayerWeapon;
+// The ship's mounted slot weapons, in mounting order.
+using GetWeaponListEvent = std::function<std::vector<PlayerWeapon*>()>;
 
 class Weapon : public engine::Component {
  public:
@@ -94,6 +97,13 @@ class PlayerWeapon : public Weapon {
   void OnDestroy() override;
   void Update() override;
 
+  using Weapon::SetEvent;
+  // The fire callback; weapons that aim by themselves also keep the enemy list and the ship's other slot
+  // weapons.
+  virtual void SetEvent(GetUnitListEvent /*getMonserListEvent*/, GetWeaponListEvent /*getWeaponListEvent*/,
+                        WeaponFireEvent fireEvent) {
+    Weapon::SetEvent(std::move(fireEvent));
+  }
   using Weapon::SetInfo;
   // Turns toward the stick's direction; true while still turning.
   virtual bool OnControlWeapon(engine::Vector2 vDir);
@@ -174,8 +184,6 @@ class UserWeapon : public PlayerWeapon {
 
 class AutoWeapon : public PlayerWeapon {
  public:
-  using GetWeaponListEvent = std::function<const std::vector<AutoWeapon*>&()>;
-
   void Awake() override;
   void Update() override;
 
@@ -193,7 +201,7 @@ class AutoWeapon : public PlayerWeapon {
 
   using Weapon::SetEvent;
   void SetEvent(GetUnitListEvent getMonserListEvent, GetWeaponListEvent getWeaponListEvent,
-                WeaponFireEvent fireEvent);
+                WeaponFireEvent fireEvent) override;
   void OnRefreshInfo();
   // The slot's level, whatever the argument.
   void OnRefreshInfo(int /*nLevel*/) override { OnRefreshInfo(); }

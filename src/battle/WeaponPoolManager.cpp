@@ -116,3 +116,16 @@ void WeaponPoolManager::SubResource(Weapon* weapon) {
   for (auto& [type, group] : m_dicPoolGroup)
     if (group->PopUseResource(weapon)) return;
 }
+
+WeaponSource WeaponPoolManager::GetWeaponSource() {
+  return {[](WeaponType eType, const std::string& strModelName, engine::Transform* parent) -> PlayerWeapon* {
+            WeaponPoolManager* pool = Instance();
+            Weapon* weapon = pool ? pool->AddResource(eType, strModelName, parent) : nullptr;
+            auto* mounted = dynamic_cast<PlayerWeapon*>(weapon);
+            if (weapon && !mounted) pool->SubResource(weapon);
+            return mounted;
+          },
+          [](PlayerWeapon* weapon) {
+            if (WeaponPoolManager* pool = Instance()) pool->SubResource(weapon);
+          }};
+}

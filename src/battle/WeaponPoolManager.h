@@ -79,5 +79,9 @@ class WeaponPoolManager : public KilnSingleton<WeaponPoolManager> {
   // WT_User and WT_Auto only; none for any other kind.
   WeaponPoolGroup* CreatePoolGroup(WeaponType eType);
 
+  // The ship's weapons lent and taken back through this pool (made on first use): what the stage controller
+  // hands the player's behaviour, PlayerAIManager::SetWeaponSource, before mounting weapons.
+  static WeaponSource GetWeaponSource();
+
   std::map<WeaponType, std::unique_ptr<WeaponPoolGroup>> m_dicPoolGroup;
 };

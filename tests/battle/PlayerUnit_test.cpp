@@ -2,6 +2,7 @@
 // use, skills that run their time and end, weapons mounted in their slots and driven by the controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "battle/PlayerAIManager.h"
 #include "battle/ProjectileInfo.h"
 #include "battle/ProjectileManager.h"
+#include "battle/WeaponPoolManager.h"
 #include "data/rtDataRows.h"
 #include "player/GlobalFunction.h"
 #include "player/SkillInfo.h"
@@ -323,6 +325,32 @@ TEST_F(PlayerTest, WeaponsMountInTheirSlotsAndFollowTheControls) {
   player->OnDeleteAutoWeapon(4);
   EXPECT_FALSE(player->IsEquipedSlotAutoWeapon(4));
   EXPECT_EQ(returned.back(), lent[2]);
+}
+
+TEST_F(PlayerTest, SlotWeaponsFromTheWeaponPoolAimAtTheEnemyListAndKnowEachOther) {
+  PlayerAIManager* ai = player->GetPlayerAIManager();
+  ai->SetWeaponSource(WeaponPoolManager::GetWeaponSource());
+  player->SetStageStart(true);
+  player->OnEquipAutoWeapon(AddSlotWeapon(4, 1, 0), 1);  // 90 degrees: rests pointing along -x
+  player->OnEquipAutoWeapon(AddSlotWeapon(5, 1, 0), 1);
+  ASSERT_EQ(ai->GetAutoWeaponList().size(), 2u);
+  auto* left = dynamic_cast<AutoWeapon*>(ai->GetAutoWeaponList()[0]);
+  ASSERT_NE(left, nullptr);
+  ASSERT_TRUE(left->OnGetWeaponListEvent);
+  EXPECT_EQ(left->OnGetWeaponListEvent(), ai->GetAutoWeaponList());
+  Monster* m = Spawn(101, {-8, 0, 0}, 1e9);
+  size_t most = 0;
+  for (int i = 0; i < 64; ++i) {
+    Step();
+    most = std::max(most, ai->GetProjectileManager()->Count());
+  }
+  EXPECT_EQ(left->GetTarget(), m);
+  EXPECT_GT(most, 0u);
+  EXPECT_LT(m->GetCurHP(), 1e9);
+  // Unmounted, it goes back to the pool idle.
+  player->OnDeleteAutoWeapon(4);
+  EXPECT_FALSE(left->gameObject().activeSelf());
+  EXPECT_EQ(WeaponPoolManager::Instance()->GetPoolGroup(WT_Auto)->useCount(), 1u);
 }
 
 TEST_F(PlayerTest, ABombWithoutAMainWeaponIsALogLine) {
