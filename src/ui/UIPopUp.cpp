@@ -79,30 +79,34 @@ void UIPopUp::CloseAnimation() {
 }
 
 engine::Routine UIPopUp::UpdateOpenAni() {
-  m_faderAnimation.Start(static_cast<float>(m_nMinValue), static_cast<float>(m_nMaxValue), kAnimationTime,
-                         TremicMath::EaseType::easeOutCubic);
-  // Stepped in the frame of Open and in each frame after it.
-  for (;;) {
-    m_faderAnimation.Update(engine().time().unscaledDeltaTime());
-    SetBackgroundSize(static_cast<int>(m_faderAnimation.GetCurValue()));
-    if (!m_faderAnimation.IsDoing()) break;
-    co_await engine::NextFrame();
-  }
+  co_await OpenResize(m_nMaxValue);
   m_coUpdateOpenAni = {};
   OpenAnimationComplete();
 }
 
 engine::Routine UIPopUp::UpdateCloseAni() {
-  m_faderAnimation.Start(static_cast<float>(GetBackgroundSize()), static_cast<float>(m_nMinValue), kAnimationTime,
-                         TremicMath::EaseType::easeInCubic);
+  co_await CloseResize();
+  m_coUpdateCloseAni = {};
+  OnCloseAnimationComplete();
+}
+
+engine::Routine UIPopUp::OpenResize(int nTo) {
+  return Resize(static_cast<float>(m_nMinValue), static_cast<float>(nTo), TremicMath::EaseType::easeOutCubic);
+}
+
+engine::Routine UIPopUp::CloseResize() {
+  return Resize(static_cast<float>(GetBackgroundSize()), static_cast<float>(m_nMinValue),
+                TremicMath::EaseType::easeInCubic);
+}
+
+engine::Routine UIPopUp::Resize(float fFrom, float fTo, TremicMath::EaseType eEase) {
+  m_faderAnimation.Start(fFrom, fTo, kAnimationTime, eEase);
   for (;;) {
     m_faderAnimation.Update(engine().time().unscaledDeltaTime());
     SetBackgroundSize(static_cast<int>(m_faderAnimation.GetCurValue()));
     if (!m_faderAnimation.IsDoing()) break;
     co_await engine::NextFrame();
   }
-  m_coUpdateCloseAni = {};
-  OnCloseAnimationComplete();
 }
 
 int UIPopUp::SetPosAndDepth(engine::Vector3 pos, int depth) {

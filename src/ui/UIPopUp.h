@@ -96,12 +96,19 @@ class UIPopUp : public UIWindowBase {
   bool m_bClosing = false;
   bool m_bDisableAndroidKey = false;
 
+  // The inner resize steps of the opening and closing animations, without their completion steps: the
+  // background from the collapsed size to nTo (easeOutCubic), and from its current size to the collapsed
+  // size (easeInCubic), through m_faderAnimation, stepped in the frame they start and in each frame after.
+  engine::Routine OpenResize(int nTo);
+  engine::Routine CloseResize();
+  int GetBackgroundSize() const;
+  void SetBackgroundSize(int nValue);
+
  private:
   engine::Routine UpdateOpenAni();
   engine::Routine UpdateCloseAni();
+  engine::Routine Resize(float fFrom, float fTo, TremicMath::EaseType eEase);
   engine::Routine ScaleAnimation(engine::Transform* trans, float fFrom, float fTo, TremicMath::EaseType eEase);
-  int GetBackgroundSize() const;
-  void SetBackgroundSize(int nValue);
   void StopOpenAni();
   void StopCloseAni();
 };
