@@ -17,7 +17,9 @@ class Camera;
 class Engine;
 class GameObject;
 
-enum class KeyCode : uint8_t { Home, Escape, Menu };
+// Home, Escape (the back key) and Menu are the phone's keys; Left, Right and Fire are the keyboard's
+// aim and trigger keys.
+enum class KeyCode : uint8_t { Home, Escape, Menu, Left, Right, Fire };
 
 class Input {
  public:

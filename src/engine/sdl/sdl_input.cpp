@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-// The keyboard's stand-ins for the phone's hardware keys.
+// The keyboard's stand-ins for the phone's hardware keys, and the aim and trigger keys.
 struct KeyBinding {
   SDL_Scancode scancode;
   KeyCode key;
@@ -17,6 +17,11 @@ constexpr KeyBinding kKeys[] = {
     {SDL_SCANCODE_ESCAPE, KeyCode::Escape}, {SDL_SCANCODE_AC_BACK, KeyCode::Escape},
     {SDL_SCANCODE_HOME, KeyCode::Home},     {SDL_SCANCODE_AC_HOME, KeyCode::Home},
     {SDL_SCANCODE_MENU, KeyCode::Menu},     {SDL_SCANCODE_APPLICATION, KeyCode::Menu},
+    // Aim and trigger: arrows or WASD turn the main weapon and fire (Up and W fire too), or the space bar.
+    {SDL_SCANCODE_LEFT, KeyCode::Left},     {SDL_SCANCODE_A, KeyCode::Left},
+    {SDL_SCANCODE_RIGHT, KeyCode::Right},   {SDL_SCANCODE_D, KeyCode::Right},
+    {SDL_SCANCODE_SPACE, KeyCode::Fire},    {SDL_SCANCODE_UP, KeyCode::Fire},
+    {SDL_SCANCODE_W, KeyCode::Fire},
 };
 
 constexpr int kMousePointer = 0;  // touches take 1, 2, ...

@@ -1,0 +1,191 @@
+// The in-game hub: the one interface object of the game scene. The game mode hands it its 29 action
+// callbacks once (SetEvent) and then calls it whenever something the player sees changes; the hub passes
+// each callback on to the widget that fires it and never calls the game mode in another way.
+//
+//   hub->Init(cameraMgr);                          // scene bootstrap
+//   hub->SetEvent({.vrControlEvent = ..., ...});   // game mode, with its handlers
+//   hub->SetInfo(gameInfo, player, fMaxFever, fFever);
+//   hub->OnInitScreendFade();  ...  hub->OnInitStage(nStage);  hub->OnInitGoods();
+//
+// Widget references are set by whoever builds the scene's interface (BuildGameUI); a missing one is skipped.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/Weapon.h"
+#include "core/Fader.h"
+#include "engine/camera.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "player/AbilityInfo.h"
+#include "player/OptionManager.h"
+
+class Boss;
+class Buff;
+class CameraManager;
+class HUDManager;
+class Player;
+class PlayerGameInfo;
+class rtDataStage;
+class Unit;
+class UIActiveSkill;
+class UIBossBattle;
+class UIBuffInfo;
+class UINormalAttack;
+class UIPlayerInfo;
+class UIScreenFade;
+class UIStageState;
+class UIVRControl;
+class UIWave;
+class WeaponItemInfo;
+
+// The game mode's handlers, in the order SetEvent takes them.
+struct UIGameManagerEvents {
+  std::function<void(engine::Vector2)> vrControlEvent;              // 1 stick direction
+  std::function<void(VRPadDirection)> vrPadEVent;                   // 2 pad direction
+  std::function<void(bool)> normalAttackEvent;                      // 3 main weapon held
+  std::function<void(int)> skillAttackEvent;                        // 4 skill index
+  std::function<void()> playerLevelUpEvent;                         // 5
+  std::function<void(int)> slotLevelUpEvent;                        // 6 slot
+  std::function<void(int)> slotBuySkillEvent;                       // 7 slot
+  std::function<void(int)> skillLevelUpEvent;                       // 8 skill index
+  std::function<void(int)> itemEquipEvent;                          // 9 item index
+  std::function<void(int64_t, int64_t)> weaponEquipEvent;           // 10 uid equipped, uid taken off
+  std::function<void(int64_t)> weaponUnEquipEvent;                  // 11 uid
+  std::function<void(int)> itemEnchantEvent;                        // 12 item index
+  std::function<void(int64_t, int64_t)> weaponEnchantEvent;         // 13 uid enchanted, uid used up
+  std::function<void(int64_t)> weaponDisassembleEvent;              // 14 uid
+  std::function<void()> bossBattleTimeDoneEvent;                    // 15
+  std::function<void(int, engine::Vector3)> goldExchangeEvent;      // 16 gems paid, world position
+  std::function<double()> getGoldExchangeCountEvent;                // 17 gold an exchange gives
+  std::function<void(int)> startAdsBuffEvent;                       // 18 special-contents index
+  std::function<void(int, engine::Vector3)> startAdsGetGemEvent;    // 19 special-contents index, position
+  std::function<void(int)> startAdsInitSkillCoolTimeEvent;          // 20 special-contents index
+  std::function<void()> showAdsRewardEvent;                         // 21
+  std::function<bool()> checkCanShowAdsEvent;                       // 22
+  std::function<void()> buyArtifact;                                // 23
+  std::function<void(int)> artifactLevelUpEvent;                    // 24 artifact item index
+  std::function<void()> rebirthEvent;                               // 25
+  std::function<void()> changeLanguageEvent;                        // 26
+  std::function<void()> logoutEvent;                                // 27
+  std::function<void(int)> selectTimeWarpEvent;                     // 28 stage
+  std::function<void(std::string)> rankPlayEvent;                   // 29 rank key
+};
+
+class UIGameManager : public engine::Component {
+ public:
+  static constexpr int cBossBattleStartPos = 32;
+  static constexpr int cBossBattleEndPos = -72;
+  static constexpr int cWaveStartPos = 32;
+  static constexpr int cWaveEndPos = -72;
+
+  // ---- Widgets (set when the interface is built) ----
+  engine::Camera* m_UICamera = nullptr;
+  UIScreenFade* m_UIScreenFade = nullptr;
+  UIBossBattle* m_UIBossBattle = nullptr;
+  UIWave* m_UIWave = nullptr;
+  UIPlayerInfo* m_UIPlayerInfo = nullptr;
+  UIStageState* m_UIStageStateInfo = nullptr;
+  UIVRControl* m_UIVRControl = nullptr;
+  UINormalAttack* m_UINormalAttack = nullptr;
+  std::vector<UIActiveSkill*> m_arrayUIActiveAttack;
+  engine::Camera* m_cameraGetItemForUI = nullptr;
+  UIBuffInfo* m_UIBuffInfo = nullptr;
+  HUDManager* m_HUDManager = nullptr;
+  engine::GameObject* m_objRank = nullptr;
+  engine::GameObject* m_objNewSpaceShip = nullptr;
+  engine::GameObject* m_objNewWeapon = nullptr;
+  engine::GameObject* m_objNewArtifact = nullptr;
+  engine::GameObject* m_objNewQuest = nullptr;
+  engine::GameObject* m_objNewInventory = nullptr;
+
+  // ---- Set-up ----
+  // Hands the UI camera to the stick and lifts the top icon layer's camera above every popup camera.
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void Init(CameraManager* cameraMgr);
+  void SetEvent(UIGameManagerEvents events);
+  void SetInfo(PlayerGameInfo* gameInfo, Player* player, float fMaxFever, float fFever);
+
+  // ---- Calls of the game mode ----
+  void OnRefreshInfo();
+  void RefreshSkillInfo();
+  void RefreshInventory();
+  void InitSkill();
+  void OnChangeController(VRType eType);
+  void OnChangeLanguage();
+  void SetSpaceShipName(const std::string& strName);
+  void OnUpdateEnchant();
+  void OnUpdateDisassemble();
+  void OnPause(bool bPause);
+  void OnInitScreendFade();
+  void OnStartScreenFade(float fFadeTime, std::function<void()> screenFadeEndEvent);
+  void OnEndScreenFade(float fFadeTime, std::function<void()> screenFadeEndEvent);
+  void OnUpdateUnitUI(Unit* unit);
+  void SetMonsterHUDHp(Unit* unit);
+  void OnUpdateMonsterHUD(Unit* unit);
+  void OnUpdateCriticalHUD(Unit* unit);
+  void OnFever(float fMaxFever, float fFever);
+  void OnInitStage(int nStage);
+  void OnWaveInit(const rtDataStage* dataStage);
+  void OnWaveStart();
+  void OnWaveEnd();
+  void OnWaveIcon(const std::string& strIconName);
+  void OnMonsterDead(Unit* unit);
+  void OnNextStage(int nNextStage);
+  void OnBossBattleStart(Boss* boss);
+  void OnBossBattleEnd();
+  void OnBossBattleTimeEnd();
+  void OnEquipUserWeapon(WeaponItemInfo* weaponItemInfo);
+  void OnCloseSideMenu();
+  void OnActiveBuff(Buff* buff);
+  void OnDeactiveBuff(Buff* buff);
+
+  // ---- Goods ----
+  void OnInitGoods();
+  void OnAddGold(double dAddGold);
+  void OnAddGem(double dAddGem);
+  void OnRefeshGem();
+  void OnRefeshRebirthPoint();
+  // Gold of a kill at a world position of the game camera.
+  void OnRewardGold(int nItemIndex, double dRewardCount, engine::Vector3 vPos);
+  // Goods at a world position of the HUD camera, or of a screen's camera.
+  void OnRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Vector3 vPos);
+  void OnRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Camera* camera, engine::Vector3 vPos);
+  void OnInitByRebirth();
+
+  // ---- Queues and tutorials ----
+  void CheckTutorialPhase();
+  void StartTutorialBaseControl();
+  void StartRankInfo();
+  void StartRankRewardResult();
+  void StartEventInfo();
+  void OnRewardShowAds(stItemInfo rewardGemInfo, stItemInfo rewardGoldInfo);
+  void OnTimeWarp();
+
+  // ---- State read by tests and the driver ----
+  CameraManager* GetGameCameraManager() const { return m_getGameCameraManager; }
+  PlayerGameInfo* GetPlayerGameInfo() const { return m_getPlayerGameInfo; }
+  Player* GetPlayer() const { return m_getPlayer; }
+  const UIGameManagerEvents& GetEvents() const { return m_events; }
+  bool IsBossSliding() const { return m_faderBoss.IsDoing(); }
+  bool IsWaveSliding() const { return m_faderWave.IsDoing(); }
+  bool IsCameraReturning() const { return m_faderCamera.IsDoing(); }
+
+ private:
+  void UpdateQuestNewIcon();
+  void CreditGoods(int nItemIndex, double dCount);
+
+  CameraManager* m_getGameCameraManager = nullptr;
+  PlayerGameInfo* m_getPlayerGameInfo = nullptr;
+  Player* m_getPlayer = nullptr;
+  float m_fUpdateWaitTime = 1;
+  Fader m_faderBoss, m_faderWave, m_faderCamera;
+  engine::RoutineHandle m_routineWave, m_routineBoss, m_routineCamera;
+  UIGameManagerEvents m_events;
+};
