@@ -84,7 +84,8 @@ TEST(ServerProcess, ListensOnLoopbackAndTakesFaultSwitches) {
   std::string why;
   ASSERT_TRUE(store.Open(&why)) << why;
   ASSERT_TRUE(store.ImportFile(exported, &why)) << why;
-  EXPECT_EQ(store.LoadPlayer("p").value_or(Json())["record"]["gold"], 77.0);
+  ASSERT_TRUE(store.LoadPlayer("p"));
+  EXPECT_EQ((*store.LoadPlayer("p"))["record"]["gold"], 77.0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "server/limits.h"
 #include "server/rules.h"
+#include "server/store.h"
 
 #include "tools/server_fixture.h"
 #include "support/TempFolder.h"
@@ -294,6 +295,45 @@ TEST(ServerStore, AFileThatIsNoStoreStopsTheStart) {
   std::string why;
   EXPECT_FALSE(s.Start(&why));
   EXPECT_NE(why.find("players.json"), std::string::npos);
+}
+
+
+// Requests read players from the store's parsed copies; those must always be what the database holds.
+TEST(ServerStore, ParsedCopiesFollowCommitsAndRollbacks) {
+  testsupport::TempFolder tmp("orbalt-server-cache");
+  server::Store store(tmp.path());
+  std::string why;
+  ASSERT_TRUE(store.Open(&why)) << why;
+  auto gold = [](const server::SharedJson& entry) { return entry ? (*entry)["record"]["gold"] : Json(); };
+  auto entry = [](double g) { return Json{{"record", {{"gold", g}}}}; };
+  auto fromDisk = [&](const std::string& uid) {
+    server::Store other(tmp.path());
+    return other.Open(nullptr) ? gold(other.LoadPlayer(uid)) : Json();
+  };
+
+  ASSERT_TRUE(store.Begin() && store.SavePlayer("p", entry(1)) && store.Commit());
+  ASSERT_TRUE(store.Begin() && store.SavePlayer("p", entry(2)));
+  EXPECT_EQ(gold(store.LoadPlayer("p")), 2.0);  // the open transaction sees its own write
+  store.Rollback();
+  EXPECT_EQ(gold(store.LoadPlayer("p")), 1.0);
+  ASSERT_TRUE(store.Begin() && store.SavePlayer("q", entry(5)));
+  store.Rollback();
+  EXPECT_FALSE(store.LoadPlayer("q"));
+  ASSERT_TRUE(store.Begin() && store.SavePlayer("p", entry(3)) && store.Commit());
+  EXPECT_EQ(gold(store.LoadPlayer("p")), 3.0);
+  EXPECT_EQ(fromDisk("p"), 3.0);
+
+  ASSERT_TRUE(store.Import(Json{{"players", {{"r", entry(9)}}}}, &why)) << why;
+  EXPECT_FALSE(store.LoadPlayer("p"));
+  EXPECT_EQ(gold(store.LoadPlayer("r")), 9.0);
+
+  // More players than the copies kept: every one still reads back as written.
+  const int n = static_cast<int>(server::ValueCache::kMaxValues) + 50;
+  ASSERT_TRUE(store.Begin());
+  for (int i = 0; i < n; ++i) ASSERT_TRUE(store.SavePlayer("u" + std::to_string(i), entry(i)));
+  ASSERT_TRUE(store.Commit());
+  for (int i = 0; i < n; i += 97) EXPECT_EQ(gold(store.LoadPlayer("u" + std::to_string(i))), double(i)) << i;
+  EXPECT_EQ(gold(store.LoadPlayer("u0")), 0.0);
 }
 
 }  // namespace

@@ -56,10 +56,10 @@ Json* Context::FindPlayer(const std::string& id) {
   Json& players = doc["players"];
   if (auto it = players.find(id); it != players.end()) return &*it;
   if (!store) return nullptr;
-  std::optional<Json> entry = store->LoadPlayer(id);
+  std::shared_ptr<const Json> entry = store->LoadPlayer(id);
   if (!entry) return nullptr;
-  loaded["players"][id] = *entry;
-  Json* found = &(players[id] = std::move(*entry));
+  loadedPlayers[id] = entry;
+  Json* found = &(players[id] = *entry);
   // The insertion may have moved the other entries.
   if (!uid.empty() && id != uid) player = &players[uid];
   return found;
@@ -72,10 +72,10 @@ Json WorkingDocument() {
 
 Json& Context::Shared(const char* key, const Json& fallback) {
   Json& slot = doc.at(key);
-  if (!loaded.contains(key)) {
-    std::optional<Json> value = store ? store->LoadShared(key) : std::nullopt;
+  if (!loadedShared.count(key)) {
+    std::shared_ptr<const Json> value = store ? store->LoadShared(key) : nullptr;
     slot = value ? *value : fallback;
-    loaded[key] = slot;
+    loadedShared[key] = value ? value : std::make_shared<const Json>(fallback);
   }
   return slot;
 }
@@ -136,7 +136,7 @@ Json NewPlayer(const Catalog& catalog, const std::string& uid, int64_t now) {
   Json doc = WorkingDocument();
   Options opts;
   std::mt19937 rng;
-  Context ctx{doc, opts, now, rng, {}, nullptr};
+  Context ctx{doc, opts, now, rng, {}, nullptr, nullptr, {}, {}};
   ctx.player = &player;
   Json& rec = player["record"];
   auto add = [&](int index, const char* kind, bool base, int pos) -> int64_t {

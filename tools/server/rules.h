@@ -3,6 +3,8 @@
 // when the result is success and drops it otherwise, so a failed request changes nothing.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,7 +28,8 @@ struct Context {
   std::string uid;          // the token's player, for paths that carry one
   Json* player = nullptr;   // doc["players"][uid]
   Store* store = nullptr;   // none: only what is in doc exists
-  Json loaded = Json::object();  // what was loaded, as it was: {"players": {...}, key: value}
+  // What was loaded, as it was: players by uid, shared values by key.
+  std::map<std::string, std::shared_ptr<const Json>, std::less<>> loadedPlayers, loadedShared;
 
   const Catalog& catalog() const { return options.catalog; }
   Json& record() { return (*player)["record"]; }

@@ -251,7 +251,8 @@ Json GameServer::Document() const {
 
 Json GameServer::Player(const std::string& uid) const {
   std::lock_guard lock(m_mutex);
-  return m_store.LoadPlayer(uid).value_or(Json());
+  std::shared_ptr<const Json> entry = m_store.LoadPlayer(uid);
+  return entry ? *entry : Json();
 }
 
 std::string GameServer::TokenOwner(const std::string& token) const {
@@ -337,7 +338,7 @@ Reply GameServer::Apply(const std::string& path, const std::string* data, bool c
   // Start() opens the store; a server asked before it (as the fuzz target asks) opens it here.
   if ((!m_store.IsOpen() && !m_store.Open(nullptr)) || !m_store.Begin()) return Fail(code::kFail);
   Json work = WorkingDocument();
-  Context ctx{work, m_options, Now(), m_rng, {}, nullptr, &m_store};
+  Context ctx{work, m_options, Now(), m_rng, {}, nullptr, &m_store, {}, {}};
   Reply reply = Run(*rule, ctx, request);
   if (reply.result != code::kSuccess || !commit) {
     m_store.Rollback();
@@ -372,15 +373,18 @@ Reply GameServer::Run(const PathRule& rule, Context& ctx, const Json& request) {
   }
 }
 
-bool GameServer::WriteBack(const Context& ctx) {
-  const Json& loaded = ctx.loaded;
+bool GameServer::WriteBack(Context& ctx) {
+  // The working document is spent here: what changed moves into the store.
   for (auto& [uid, entry] : ctx.doc["players"].items()) {
-    auto was = loaded.contains("players") ? loaded["players"].find(uid) : loaded.end();
-    const bool same = loaded.contains("players") && was != loaded["players"].end() && *was == entry;
-    if (!same && !m_store.SavePlayer(uid, entry)) return false;
+    auto was = ctx.loadedPlayers.find(uid);
+    const bool same = was != ctx.loadedPlayers.end() && *was->second == entry;
+    if (!same && !m_store.SavePlayer(uid, std::move(entry))) return false;
   }
-  for (const char* key : {"ranking", "next_rank_result_id"})
-    if (loaded.contains(key) && loaded[key] != ctx.doc[key] && !m_store.SaveShared(key, ctx.doc[key])) return false;
+  for (const char* key : {"ranking", "next_rank_result_id"}) {
+    auto was = ctx.loadedShared.find(key);
+    const bool changed = was != ctx.loadedShared.end() && *was->second != ctx.doc[key];
+    if (changed && !m_store.SaveShared(key, std::move(ctx.doc[key]))) return false;
+  }
   for (auto& t : ctx.doc["issued_tokens"])
     if (!m_store.SaveToken(t["digest"], t["uid"], t["expires"], ctx.now)) return false;
   return true;

@@ -74,7 +74,7 @@ class GameServer {
   Reply Apply(const std::string& path, const std::string* data, bool commit);
   Reply Run(const PathRule& rule, Context& ctx, const Json& request);
   // Writes what the request changed: players, shared values, issued tokens.
-  bool WriteBack(const Context& ctx);
+  bool WriteBack(Context& ctx);
   // False when stopped meanwhile, or when clientWaiting turned false.
   bool Wait(int ms, const std::function<bool()>& clientWaiting = nullptr);
   Answer Respond(const std::string& path, const std::string* data, const std::function<bool()>& clientWaiting);

@@ -35,11 +35,29 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS tokens_by_uid ON tokens (uid, expires);"
     "CREATE TABLE IF NOT EXISTS shared (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
-// A prepared statement, finalised at the end of its scope.
-struct Statement {
+// Stored JSON is the server's own; one that does not parse is a damaged store.
+std::optional<Json> Parsed(const std::string& text) {
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded()) return std::nullopt;
+  return j;
+}
+
+}  // namespace
+
+// A prepared statement in use: a kept one is reset at the end of its scope, a fresh one finalised.
+struct Store::Statement {
   sqlite3_stmt* s;
-  explicit Statement(sqlite3_stmt* stmt) : s(stmt) {}
-  ~Statement() { sqlite3_finalize(s); }
+  bool* inUse;  // the kept statement's flag; null for a fresh one
+  Statement(sqlite3_stmt* stmt, bool* kept) : s(stmt), inUse(kept) {}
+  ~Statement() {
+    if (inUse) {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+      *inUse = false;
+    } else {
+      sqlite3_finalize(s);
+    }
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   explicit operator bool() const { return s != nullptr; }
@@ -61,14 +79,31 @@ struct Statement {
   int64_t ColumnInt(int i) const { return sqlite3_column_int64(s, i); }
 };
 
-// Stored JSON is the server's own; one that does not parse is a damaged store.
-std::optional<Json> Parsed(const std::string& text) {
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) return std::nullopt;
-  return j;
+SharedJson ValueCache::Find(const std::string& key) const {
+  if (auto it = m_pending.find(key); it != m_pending.end()) return it->second;
+  if (auto it = m_committed.find(key); it != m_committed.end()) return it->second;
+  return nullptr;
 }
 
-}  // namespace
+void ValueCache::Loaded(const std::string& key, SharedJson value) {
+  // A value this transaction wrote is not what the database holds once the transaction is undone.
+  if (!m_pending.count(key)) Keep(key, std::move(value));
+}
+
+void ValueCache::Commit() {
+  for (auto& [key, value] : m_pending) Keep(key, std::move(value));
+  m_pending.clear();
+}
+
+void ValueCache::Clear() {
+  m_committed.clear();
+  m_pending.clear();
+}
+
+void ValueCache::Keep(const std::string& key, SharedJson value) {
+  if (m_committed.size() >= kMaxValues && !m_committed.count(key)) m_committed.erase(m_committed.begin());
+  m_committed[key] = std::move(value);
+}
 
 std::string TokenDigest(const std::string& token) {
   unsigned char md[EVP_MAX_MD_SIZE];
@@ -90,8 +125,16 @@ Store::~Store() { Close(); }
 
 void Store::Close() {
   StopCheckpoints();
+  FinalizeStatements();
+  m_players.Clear();
+  m_shared.Clear();
   if (m_db) sqlite3_close(m_db);
   m_db = nullptr;
+}
+
+void Store::FinalizeStatements() {
+  for (auto& [sql, kept] : m_statements) sqlite3_finalize(kept.stmt);
+  m_statements.clear();
 }
 
 void Store::StartCheckpoints() {
@@ -130,14 +173,30 @@ bool Store::Exec(const char* sql) const {
   return false;
 }
 
-sqlite3_stmt* Store::Prepare(const char* sql) const {
-  sqlite3_stmt* s = nullptr;
-  if (!m_db) return nullptr;
-  if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) {
-    engine::LogError(std::string("orbalt-server: ") + sql + ": " + sqlite3_errmsg(m_db));
-    return nullptr;
+Store::Statement Store::Prepare(const char* sql) const {
+  if (!m_db) return Statement(nullptr, nullptr);
+  auto it = m_statements.find(std::string_view(sql));
+  if (it != m_statements.end() && !it->second.inUse) {
+    it->second.inUse = true;
+    return Statement(it->second.stmt, &it->second.inUse);
   }
-  return s;
+  sqlite3_stmt* s = nullptr;
+  const unsigned flags = it == m_statements.end() ? SQLITE_PREPARE_PERSISTENT : 0;
+  if (sqlite3_prepare_v3(m_db, sql, -1, flags, &s, nullptr) != SQLITE_OK) {
+    engine::LogError(std::string("orbalt-server: ") + sql + ": " + sqlite3_errmsg(m_db));
+    sqlite3_finalize(s);
+    return Statement(nullptr, nullptr);
+  }
+  if (it != m_statements.end()) return Statement(s, nullptr);
+  Kept& kept = m_statements[sql];
+  kept = {s, true};
+  return Statement(s, &kept.inUse);
+}
+
+bool Store::Step(const char* sql) {
+  if (Prepare(sql).Done()) return true;
+  if (m_db) engine::LogError(std::string("orbalt-server: ") + sql + ": " + sqlite3_errmsg(m_db));
+  return false;
 }
 
 bool Store::Open(std::string* error) {
@@ -181,30 +240,60 @@ bool Store::ImportFile(const std::string& file, std::string* error) {
   return false;
 }
 
-bool Store::Begin() { return Exec("BEGIN IMMEDIATE;"); }
-bool Store::Commit() { return Exec("COMMIT;"); }
-void Store::Rollback() { Exec("ROLLBACK;"); }
-
-std::optional<Json> Store::LoadPlayer(const std::string& uid) const {
-  Statement q(Prepare("SELECT entry FROM players WHERE uid = ?;"));
-  if (!q || !q.Text(1, uid).Step()) return std::nullopt;
-  return Parsed(q.Column(0));
+bool Store::Begin() {
+  m_players.Rollback();
+  m_shared.Rollback();
+  return Step("BEGIN IMMEDIATE;");
 }
 
-bool Store::SavePlayer(const std::string& uid, const Json& entry) {
-  Statement q(Prepare("INSERT INTO players (uid, entry) VALUES (?, ?) ON CONFLICT(uid) DO UPDATE SET entry = excluded.entry;"));
-  return q.Text(1, uid).Text(2, entry.dump()).Done();
+bool Store::Commit() {
+  if (!Step("COMMIT;")) return false;
+  m_players.Commit();
+  m_shared.Commit();
+  return true;
 }
 
-std::optional<Json> Store::LoadShared(const std::string& key) const {
-  Statement q(Prepare("SELECT value FROM shared WHERE key = ?;"));
-  if (!q || !q.Text(1, key).Step()) return std::nullopt;
-  return Parsed(q.Column(0));
+void Store::Rollback() {
+  m_players.Rollback();
+  m_shared.Rollback();
+  // None is open after a failed BEGIN or COMMIT's own rollback.
+  if (m_db && !sqlite3_get_autocommit(m_db)) Step("ROLLBACK;");
 }
 
-bool Store::SaveShared(const std::string& key, const Json& value) {
-  Statement q(Prepare("INSERT INTO shared (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value;"));
-  return q.Text(1, key).Text(2, value.dump()).Done();
+SharedJson Store::Load(ValueCache& cache, const char* sql, const std::string& key) const {
+  if (SharedJson held = cache.Find(key)) return held;
+  Statement q(Prepare(sql));
+  if (!q || !q.Text(1, key).Step()) return nullptr;
+  std::optional<Json> parsed = Parsed(q.Column(0));
+  if (!parsed) return nullptr;
+  auto value = std::make_shared<const Json>(std::move(*parsed));
+  cache.Loaded(key, value);
+  return value;
+}
+
+bool Store::Save(ValueCache& cache, const char* sql, const std::string& key, Json value) {
+  Statement q(Prepare(sql));
+  if (!q.Text(1, key).Text(2, value.dump()).Done()) return false;
+  cache.Written(key, std::make_shared<const Json>(std::move(value)));
+  return true;
+}
+
+SharedJson Store::LoadPlayer(const std::string& uid) const {
+  return Load(m_players, "SELECT entry FROM players WHERE uid = ?;", uid);
+}
+
+bool Store::SavePlayer(const std::string& uid, Json entry) {
+  return Save(m_players, "INSERT INTO players (uid, entry) VALUES (?, ?) ON CONFLICT(uid) DO UPDATE SET entry = excluded.entry;",
+              uid, std::move(entry));
+}
+
+SharedJson Store::LoadShared(const std::string& key) const {
+  return Load(m_shared, "SELECT value FROM shared WHERE key = ?;", key);
+}
+
+bool Store::SaveShared(const std::string& key, Json value) {
+  return Save(m_shared, "INSERT INTO shared (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+              key, std::move(value));
 }
 
 TokenState Store::CheckToken(const std::string& token, int64_t now, std::string* uid) const {
@@ -237,8 +326,9 @@ Json Store::Export() const {
   doc["version"] = 1;
   doc["players"] = Json::object();
   doc["tokens"] = Json::object();
-  doc["ranking"] = LoadShared("ranking").value_or(Json::object());
-  doc["next_rank_result_id"] = LoadShared("next_rank_result_id").value_or(Json(1));
+  SharedJson ranking = LoadShared("ranking"), next = LoadShared("next_rank_result_id");
+  doc["ranking"] = ranking ? *ranking : Json::object();
+  doc["next_rank_result_id"] = next ? *next : Json(1);
   Statement players(Prepare("SELECT uid, entry FROM players ORDER BY rowid;"));
   while (players && players.Step()) doc["players"][players.Column(0)] = Parsed(players.Column(1)).value_or(Json());
   Statement tokens(Prepare("SELECT digest, uid, expires FROM tokens ORDER BY rowid;"));
@@ -258,6 +348,8 @@ bool Store::Import(const Json& doc, std::string* error) {
     return false;
   }
   if (!Begin()) return fail("cannot write " + m_path);
+  m_players.Clear();
+  m_shared.Clear();
   if (!Exec("DELETE FROM players; DELETE FROM tokens; DELETE FROM shared;")) return fail("cannot write " + m_path);
   for (auto& [uid, entry] : doc["players"].items())
     if (!SavePlayer(uid, entry)) return fail("cannot write " + m_path);

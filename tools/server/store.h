@@ -7,10 +7,13 @@
 #pragma once
 
 #include <condition_variable>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "server/wire.h"
 
@@ -20,6 +23,29 @@ struct sqlite3_stmt;
 namespace server {
 
 enum class TokenState { Valid, Unknown, Expired };
+
+using SharedJson = std::shared_ptr<const Json>;
+
+// Parsed values of one table by key, as last committed, with the writes of the open transaction; a
+// request reads its player from here instead of parsing the stored text again. Bounded: past the cap
+// an arbitrary committed value is dropped (and read from the database when asked again).
+class ValueCache {
+ public:
+  static constexpr size_t kMaxValues = 4096;
+  // The open transaction's value first, then the committed one; null when neither is held.
+  SharedJson Find(const std::string& key) const;
+  // A committed value as read from the database.
+  void Loaded(const std::string& key, SharedJson value);
+  // A value written by the open transaction.
+  void Written(const std::string& key, SharedJson value) { m_pending[key] = std::move(value); }
+  void Commit();
+  void Rollback() { m_pending.clear(); }
+  void Clear();
+
+ private:
+  void Keep(const std::string& key, SharedJson value);
+  std::unordered_map<std::string, SharedJson> m_committed, m_pending;
+};
 
 class Store {
  public:
@@ -44,11 +70,12 @@ class Store {
   bool Commit();
   void Rollback();
 
-  std::optional<Json> LoadPlayer(const std::string& uid) const;
-  bool SavePlayer(const std::string& uid, const Json& entry);
-  // A shared value by key ("ranking", "next_rank_result_id"); none when never written.
-  std::optional<Json> LoadShared(const std::string& key) const;
-  bool SaveShared(const std::string& key, const Json& value);
+  // A player's entry as stored (or as the open transaction wrote it); null when there is none.
+  SharedJson LoadPlayer(const std::string& uid) const;
+  bool SavePlayer(const std::string& uid, Json entry);
+  // A shared value by key ("ranking", "next_rank_result_id"); null when never written.
+  SharedJson LoadShared(const std::string& key) const;
+  bool SaveShared(const std::string& key, Json value);
 
   TokenState CheckToken(const std::string& token, int64_t now, std::string* uid) const;
   // Keeps a token's digest; drops tokens expired for a day and the player's oldest beyond
@@ -60,8 +87,14 @@ class Store {
   static std::string NewToken();
 
  private:
+  struct Statement;
   bool Exec(const char* sql) const;
-  sqlite3_stmt* Prepare(const char* sql) const;
+  // A prepared statement for the text, kept for the next use; a fresh one while the kept one is in use.
+  Statement Prepare(const char* sql) const;
+  bool Step(const char* sql);
+  void FinalizeStatements();
+  SharedJson Load(ValueCache& cache, const char* sql, const std::string& key) const;
+  bool Save(ValueCache& cache, const char* sql, const std::string& key, Json value);
 
   // Checkpoints run on a connection and a thread of their own, so that no request waits for the sync of
   // the database file.
@@ -70,6 +103,12 @@ class Store {
 
   std::string m_dir, m_path;
   sqlite3* m_db = nullptr;
+  struct Kept {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
+  mutable std::map<std::string, Kept, std::less<>> m_statements;
+  mutable ValueCache m_players, m_shared;
   std::thread m_checkpointer;
   std::mutex m_checkpointMutex;
   std::condition_variable m_checkpointCv;
