@@ -44,8 +44,9 @@ struct BattleFixture : ::testing::Test {
   std::unique_ptr<UnitManager> units;
   UnitDriver* driver = nullptr;
 
-  // A test that must know every draw hands in its random source.
-  explicit BattleFixture(engine::Random* random = nullptr) : e(engine::PlatformOptions{.log = &log, .random = random}) {
+  // A test that must know every draw hands in its random source; one that sends requests, its HTTP client.
+  explicit BattleFixture(engine::Random* random = nullptr, engine::Http* http = nullptr)
+      : e(engine::PlatformOptions{.log = &log, .random = random, .http = http}) {
     EXPECT_TRUE(orbalt_test::LoadDesignData());
     std::string why;
     EXPECT_TRUE(e.platform().resources.LoadManifestFile(ORBALT_ASSETS_DIR "/manifest.json", &why)) << why;
