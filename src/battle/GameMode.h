@@ -246,8 +246,26 @@ class GameMode : public engine::Component {
   QuitBoxEvent OnQuitBoxEvent;
 
   // ---- waves, spawning and deaths (GameMode_Wave.cpp) ----
+  // The spawn queue is empty and no monster (nor pick-up) is alive.
+  bool IsWaveIdle() const;
+  // Runs the wave timer down; true when it has run out or the field is idle.
+  bool IsWaveDue();
+  void QueueWaveGroup(const rtDataMonsterGroup* group);
+  // The timer takes the time of the group now next, when the list has one.
+  void SetNextWaveTime(const std::vector<int32_t>& times, size_t nGroups);
+  engine::Vector3 FacePlayer(engine::Vector3 vPos) const;
+  // Around the current centre; none (logged) without a Monster row or when the pool yields none.
+  Monster* SpawnMonster(int nMonsterIndex);
+  void OnEnemyDead(Monster* monster);
+  void OnPlayerDead();
+  // Maybe a pick-up where an enemy died on screen.
+  void DropSpecialItem(engine::Vector3 vPos);
 
   // ---- buffs and fever (GameMode_Buff.cpp) ----
+  void StartFever(Player* player);
+  void StopFever();
+  // The boss music in the boss fight, else the theme's.
+  std::string StageMusic() const;
 
   // ---- local progression commands (GameMode_Local.cpp) ----
 

@@ -1,0 +1,250 @@
+// The stage controller's waves, spawning and unit deaths on small stage rows made by the tests: when groups
+// are queued, how queued monsters come, what each death pays, when pick-ups drop, and that rows the content
+// check refuses still play on to the boss.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameModeFixture.h"
+#include "battle/BuffManager.h"
+
+namespace battletest {
+namespace {
+
+using engine::Vector3;
+using WaveTest = GameModeFixture;
+
+// Frames until the boss start or the limit; every monster dies as soon as it spawns.
+int PlayToBoss(WaveTest& t, float fLimit) {
+  t.mode->killAll = true;
+  int frames = 0;
+  while (t.mode->bossStarts == 0 && frames * WaveTest::kDt < fLimit) {
+    t.Step();
+    ++frames;
+  }
+  return frames;
+}
+
+TEST_F(WaveTest, AGroupQueuesItsKindsInLinkOrderAsOftenAsItsCountsSay) {
+  struct Case {
+    Group group;
+    std::vector<int> queued;
+  };
+  for (const Case& c : std::vector<Case>{{{{101, 102, 103}, {2, 0, 1}}, {101, 101, 103}},
+                                         {{{101, 102}, {3}}, {101, 101, 101}},
+                                         {{{101}, {1, 5}}, {101}},
+                                         {{{101, 104}, {0, 0}}, {}},
+                                         {{{101}, {-2}}, {}}}) {
+    UseStage({c.group, {{102}, {1}}}, {3, 20});
+    mode->UpdateWave();
+    EXPECT_EQ(mode->m_listSpawnMonsterIndex, c.queued);
+    EXPECT_EQ(mode->m_nWaveIndex, 1);
+    EXPECT_EQ(mode->m_fNextWaveTime, 20.0f) << "the time of the group that comes next";
+  }
+}
+
+TEST_F(WaveTest, GroupsComeOnTheTimerOrWhenTheFieldIsClearThenTheBossStarts) {
+  UseStage({{{101}, {3}}, {{102}, {1}}, {{103}, {1}}}, {3, 2, 4});
+  Step();
+  EXPECT_EQ(mode->m_nWaveIndex, 1) << "the first group at once, before its time";
+  EXPECT_EQ(Requests("stage/updateInfo"), 1u);
+  RunFor(1.9f);
+  EXPECT_EQ(mode->m_nWaveIndex, 1) << "monsters of group 0 are alive";
+  EXPECT_EQ(mode->GetUnitManager()->GetMonsters().size(), 3u);
+  RunFor(0.2f);
+  EXPECT_EQ(mode->m_nWaveIndex, 2) << "its time ran out";
+  mode->killAll = true;
+  Step(40);
+  EXPECT_EQ(mode->m_nWaveIndex, 3) << "a clear field calls the next group at once";
+  EXPECT_EQ(Requests("stage/updateInfo"), 3u) << "one report per group";
+  Step(40);
+  EXPECT_EQ(mode->bossStarts, 1);
+}
+
+TEST_F(WaveTest, MonstersStillQueuedWhenTheBossStartsSpawnInTheBossFight) {
+  UseStage({{{101}, {6}}}, {3, 1});
+  RunFor(1.1f);  // three spawned, three queued; the timer has run out
+  EXPECT_EQ(mode->bossStarts, 0) << "monsters are alive";
+  mode->KillAll();
+  Step(2);  // the dead leave the lists in the first frame's unit update
+  EXPECT_EQ(mode->bossStarts, 1);
+  EXPECT_EQ(mode->m_listSpawnMonsterIndex.size(), 3u);
+  mode->m_eGameModePhase = GMP_Boss;
+  RunFor(1.5f);
+  EXPECT_TRUE(mode->m_listSpawnMonsterIndex.empty());
+  EXPECT_EQ(mode->GetUnitManager()->GetMonsters().size(), 3u);
+}
+
+// Rows the content check refuses: the stage still reaches its boss, every group once, and nothing is read
+// outside a list.
+TEST_F(WaveTest, ShortOrEmptyWaveTimeListsStillQueueEveryGroupAndReachTheBoss) {
+  ScopedConstant noDrops("InGameSpecialItemSpawnRandomRate", 0);
+  for (std::vector<int32_t> times : {std::vector<int32_t>{3}, std::vector<int32_t>{}, std::vector<int32_t>{3, 1}}) {
+    UseStage({{{101}, {1}}, {{102}, {1}}, {{103}, {1}}}, times);
+    PlayToBoss(*this, 30);
+    EXPECT_EQ(mode->bossStarts, 1) << times.size() << " wave times";
+    EXPECT_EQ(mode->m_nWaveIndex, 3);
+  }
+  EXPECT_TRUE(log.Contains("has no wave time for group 1"));
+}
+
+TEST_F(WaveTest, BossGroupsComeOnTheTimerAloneAndAShortTimeListReadsNothingOutside) {
+  UseStage({}, {3}, {{{101}, {1}}, {{}, {}}, {{102}, {2}}}, {2});
+  ASSERT_NE(mode->CreateBoss(MonsterRow(151)), nullptr);
+  mode->m_eGameModePhase = GMP_Boss;
+  mode->m_fNextWaveTime = 2;
+  Step(10);
+  EXPECT_EQ(mode->m_nWaveIndex, 0) << "nothing before the boss is spawned";
+  mode->m_bBossBattle = true;
+  RunFor(1.9f);
+  EXPECT_EQ(mode->m_nWaveIndex, 0) << "the boss is alive: the timer alone calls";
+  RunFor(0.2f);
+  EXPECT_GE(mode->m_nWaveIndex, 1);
+  Step(3);
+  EXPECT_EQ(mode->m_nWaveIndex, 3) << "groups past the time list follow on the spent timer, the empty one adds nothing";
+  RunFor(1.5f);
+  EXPECT_EQ(mode->m_nWaveIndex, 3);
+  EXPECT_EQ(Requests("stage/updateInfo"), 0u) << "boss groups are not reported";
+  EXPECT_EQ(mode->GetUnitManager()->GetMonsters().size(), 4u) << "the boss and three monsters";
+}
+
+// ---- spawning ----
+
+TEST_F(WaveTest, OneMonsterPerIntervalAroundACentreThatMovesAfterEnoughSpawns) {
+  mode->m_listSpawnMonsterIndex = {101, 102, 103};
+  mode->m_vSelectWavePointCenter = {0, 28, 0};
+  mode->UpdateMonsterSpawn();
+  const UnitList& monsters = mode->GetUnitManager()->GetMonsters();
+  ASSERT_EQ(monsters.size(), 1u);
+  Unit* first = monsters[0].get();
+  EXPECT_NEAR((first->GetPosition() - Vector3{0, 28, 0}).magnitude(), 5.0f, 1e-4f);
+  EXPECT_TRUE(Vector3::ApproxEqual(first->GetDirection(), (Vector3::zero() - first->GetPosition()).normalized()));
+  EXPECT_DOUBLE_EQ(first->GetMaxHP(), mode->m_UnitBalanceInfo.GetMonsterHP(MonsterRow(101)));
+  EXPECT_EQ(mode->m_fSpawnTime, 0.5f);
+  RunFor(0.45f);
+  EXPECT_EQ(monsters.size(), 1u);
+  RunFor(0.1f);
+  EXPECT_EQ(monsters.size(), 2u);
+  EXPECT_EQ(mode->m_nSpawnMonsterCount, 0) << "two spawns: a new centre";
+  EXPECT_NEAR(mode->m_vSelectWavePointCenter.magnitude(), 28.0f, 1e-3f);
+}
+
+TEST_F(WaveTest, AQueuedIndexWithoutAMonsterRowIsSkippedWithALogLine) {
+  mode->m_listSpawnMonsterIndex = {99999, 101};
+  mode->UpdateMonsterSpawn();
+  EXPECT_TRUE(mode->GetUnitManager()->GetMonsters().empty());
+  EXPECT_EQ(mode->m_nSpawnMonsterCount, 0) << "nothing spawned, nothing counted";
+  EXPECT_TRUE(log.Contains("no Monster row 99999"));
+  mode->m_fSpawnTime = 0;
+  mode->UpdateMonsterSpawn();
+  EXPECT_EQ(mode->GetUnitManager()->GetMonsters().size(), 1u);
+}
+
+TEST_F(WaveTest, ABossThePoolCannotMakeIsNoneAndLogged) {
+  auto* row = static_cast<const rtDataMonster*>(MonsterOrAbsent(99998));
+  EXPECT_EQ(mode->CreateBoss(row), nullptr);
+  EXPECT_EQ(mode->CreateBoss(nullptr), nullptr);
+  EXPECT_TRUE(mode->GetUnitManager()->GetBoss().empty());
+  EXPECT_TRUE(log.Contains("the boss 99998 could not be made"));
+}
+
+// ---- deaths ----
+
+TEST_F(WaveTest, KillsPayFeverPointsAndOnlyMonstersPayGoldWithThePlayersBonus) {
+  ScopedConstant noDrops("InGameSpecialItemSpawnRandomRate", 0);
+  PlayerGameInfo* state = PlayerGameInfo::Instance();
+  ASSERT_EQ(state->GetGoldCount(), 100);
+  player->GetBuffManager()->OnAddBuff(2, 0);  // the ad boost: half as much gold again
+  player->OnRefreshInfo();
+  ASSERT_FLOAT_EQ(player->ResultAbilityInfo().m_fGetGold, 0.5f);
+  Monster* m = SpawnAt(103, {1, 1, 0});
+  Boss* b = mode->CreateBoss(MonsterRow(151));
+  ASSERT_TRUE(m && b);
+  m->OnHit(1e12, false);
+  EXPECT_EQ(state->GetFeverPoint(), 5);
+  double gold = mode->m_UnitBalanceInfo.GetMonsterGoldValue(CommDefine::MonsterType::MT_Medium) * 1.5;
+  EXPECT_GT(gold, 0);
+  EXPECT_DOUBLE_EQ(state->GetGoldCount(), 100 + gold);
+  b->OnHit(1e12, false);
+  EXPECT_DOUBLE_EQ(state->GetGoldCount(), 100 + gold) << "the boss's gold comes with the stage clear";
+  EXPECT_TRUE(mode->IsFever()) << "the boss's 30 fill the gauge";
+  EXPECT_EQ(state->GetFeverPoint(), 0);
+}
+
+TEST_F(WaveTest, PickUpsDropOnlyOnScreenAtTheConstantsRate) {
+  struct Case {
+    float rate;
+    Vector3 at;
+    size_t dropped;
+  };
+  for (Case c : {Case{100, {1, 1, 0}, 1}, Case{0, {1, 1, 0}, 0}, Case{100, {100, 0, 0}, 0}, Case{100, {0, -9, 0}, 0}}) {
+    ScopedConstant rate("InGameSpecialItemSpawnRandomRate", c.rate);
+    mode->GetUnitManager()->AllDelUnit();
+    Monster* m = SpawnAt(101, c.at, 1);
+    ASSERT_NE(m, nullptr);
+    m->OnHit(10, false);
+    const UnitList& items = mode->GetUnitManager()->GetSpecialItem();
+    EXPECT_EQ(items.size(), c.dropped) << c.rate << " at " << c.at.x << "," << c.at.y;
+    if (!items.empty()) {
+      auto* item = static_cast<SpecialItem*>(items[0].get());
+      EXPECT_EQ(item->m_GameCamera.get(), camera);
+      EXPECT_TRUE(Vector3::ApproxEqual(item->GetPosition(), c.at));
+    }
+  }
+}
+
+// A design table emptied for one test.
+class ScopedEmptyTable {
+ public:
+  explicit ScopedEmptyTable(rtDataEnum::TABLE table)
+      : m_map(const_cast<rtDataIndexMap*>(OrbaltDataManager::GetMethod()->GetTable(table))),
+        m_saved(m_map->begin(), m_map->end()) {
+    m_map->Clear();
+  }
+  ~ScopedEmptyTable() {
+    for (const rtDataIndexMap::Entry& entry : m_saved) m_map->Add(entry.index, entry.row);
+  }
+
+ private:
+  rtDataIndexMap* m_map;
+  std::vector<rtDataIndexMap::Entry> m_saved;
+};
+
+TEST_F(WaveTest, AnEmptySpecialItemTableDropsNothingAndSaysSo) {
+  ScopedConstant always("InGameSpecialItemSpawnRandomRate", 100);
+  {
+    ScopedEmptyTable none(rtDataEnum::TABLE::SpecialItem);
+    SpawnAt(101, {1, 1, 0}, 1)->OnHit(10, false);
+  }
+  EXPECT_TRUE(mode->GetUnitManager()->GetSpecialItem().empty());
+  EXPECT_TRUE(log.Contains("the SpecialItem table is empty"));
+}
+
+TEST_F(WaveTest, AnOpenedPickUpStartsItsSkillAndPaysNothingElse) {
+  PlayerGameInfo* state = PlayerGameInfo::Instance();
+  SpecialItem* item = mode->GetUnitManager()->CreateSpecialItem(ItemRow(901), {1, 1, 0});
+  ASSERT_NE(item, nullptr);
+  for (int hit = 0; hit < SpecialItem::kHitCount; ++hit) item->OnHit(1, false);
+  SkillInfo* skill = player->GetPlayerUnitInfo()->GetItemSkillInfo(item->GetItemSkillIndex());
+  ASSERT_NE(skill, nullptr);
+  EXPECT_TRUE(skill->IsActive());
+  EXPECT_EQ(state->GetFeverPoint(), 0);
+}
+
+// The fail popup comes with the result screens; without it the death fails the stage at once. A death
+// reported once the stage is won fails nothing.
+TEST_F(WaveTest, ThePlayersDeathFailsTheStageOnlyDuringTheFight) {
+  for (GameModePhase phase : {GMP_StageClear, GMP_Next, GMP_Boss}) {
+    log.Clear();
+    player->InitState();
+    mode->m_eGameModePhase = phase;
+    player->OnHit(1e12, false);
+    RunFor(Player::kDeadEventDelay + 0.1f);
+    EXPECT_EQ(log.Contains("no stage-fail popup; the stage fails at once"), phase == GMP_Boss) << phase;
+  }
+}
+
+}  // namespace
+}  // namespace battletest
