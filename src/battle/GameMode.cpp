@@ -1,6 +1,8 @@
 #include "battle/GameMode.h"
 
 #include "battle/Player.h"
+#include "core/AudioManager.h"
+#include "ui/PopUpManager.h"
 
 void GameMode::SetRebirthEffect(engine::GameObject*, BonelEffect*) {}
 void GameMode::SetBackKeyEvent(CheckKeyEvent, QuitBoxEvent) {}
@@ -27,6 +29,13 @@ void GameMode::OnPhase_Fail() {}
 void GameMode::OnPhase_TimeOut() {}
 void GameMode::OnPhase_ADS(packetRecvStageClear*) {}
 void GameMode::OnPhase_FadeStage() {}
+void GameMode::OnPlayerDead() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM(false, false);
+  PopUpManager* popups = PopUpManager::Instance();
+  if (popups && popups->OpenPopUpUI(UI_STAGE_FAIL)) return;
+  engine::LogError("GameMode: no stage-fail popup; the stage fails at once");
+  OnPhase_Fail();
+}
 void GameMode::OnPause(bool) {}
 void GameMode::OnPopupOpen(UIPopUp*) {}
 void GameMode::OnPopupClose(UIPopUp*) {}

@@ -113,6 +113,8 @@ class GameMode : public engine::Component {
   void OnPhase_TimeOut();
   void OnPhase_ADS(packetRecvStageClear* recv);
   void OnPhase_FadeStage();
+  // The player unit died: the music stops and the fail popup leads to OnPhase_Fail.
+  void OnPlayerDead();
 
   // ---- pause, windows, scene ----
   void OnPause(bool bPause);
@@ -257,7 +259,6 @@ class GameMode : public engine::Component {
   // Around the current centre; none (logged) without a Monster row or when the pool yields none.
   Monster* SpawnMonster(int nMonsterIndex);
   void OnEnemyDead(Monster* monster);
-  void OnPlayerDead();
   // Maybe a pick-up where an enemy died on screen.
   void DropSpecialItem(engine::Vector3 vPos);
 

@@ -10,7 +10,6 @@
 #include "battle/Monster.h"
 #include "battle/Player.h"
 #include "battle/SpecialItem.h"
-#include "core/AudioManager.h"
 #include "core/TremicFunction.h"
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataMethod.h"
@@ -18,7 +17,6 @@
 #include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
 #include "player/QuestManager.h"
-#include "ui/PopUpManager.h"
 #include "ui/UIGameManager.h"
 
 namespace {
@@ -219,14 +217,4 @@ void GameMode::OnRewardGold(Unit* monster) {
   float fBonus = 1.0f + (player ? player->ResultAbilityInfo().m_fGetGold : 0.0f);
   double dGold = m_UnitBalanceInfo.GetMonsterGoldValue(static_cast<Monster*>(monster)->GetMonsterType()) * fBonus;
   m_getUIGameManager->OnRewardGold(CoinItemIndex(), dGold, monster->GetPosition());
-}
-
-void GameMode::OnPlayerDead() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM(false, false);
-  PopUpManager* popups = PopUpManager::Instance();
-  UIPopUp* fail = popups ? popups->OpenPopUpUI(UI_STAGE_FAIL) : nullptr;
-  if (fail) return;
-  // Without its popup nothing would ever fail the stage.
-  engine::LogError("GameMode: no stage-fail popup; the stage fails at once");
-  OnPhase_Fail();
 }

@@ -233,16 +233,15 @@ TEST_F(WaveTest, AnOpenedPickUpStartsItsSkillAndPaysNothingElse) {
   EXPECT_EQ(state->GetFeverPoint(), 0);
 }
 
-// The fail popup comes with the result screens; without it the death fails the stage at once. A death
-// reported once the stage is won fails nothing.
-TEST_F(WaveTest, ThePlayersDeathFailsTheStageOnlyDuringTheFight) {
+// The ship's dead event comes 2 s after its death: once the stage is won it fails nothing.
+TEST_F(WaveTest, ThePlayersDeathCountsOnlyDuringTheFight) {
   for (GameModePhase phase : {GMP_StageClear, GMP_Next, GMP_Boss}) {
     log.Clear();
     player->InitState();
     mode->m_eGameModePhase = phase;
     player->OnHit(1e12, false);
     RunFor(Player::kDeadEventDelay + 0.1f);
-    EXPECT_EQ(log.Contains("no stage-fail popup; the stage fails at once"), phase == GMP_Boss) << phase;
+    EXPECT_EQ(log.Contains("the player's death outside the fight is ignored"), phase != GMP_Boss) << phase;
   }
 }
 
