@@ -7,7 +7,7 @@
 //   hub->SetInfo(gameInfo, player, fMaxFever, fFever);
 //   hub->OnInitScreendFade();  ...  hub->OnInitStage(nStage);  hub->OnInitGoods();
 //
-// Widget references are set by whoever builds the scene's interface (BuildGameUI); a missing one is skipped.
+// Build makes the hub and its widgets under the game scene's UI root; a widget reference left unset is skipped.
 #pragma once
 
 #include <cstdint>
@@ -45,35 +45,35 @@ class WeaponItemInfo;
 
 // The game mode's handlers, in the order SetEvent takes them.
 struct UIGameManagerEvents {
-  std::function<void(engine::Vector2)> vrControlEvent;              // 1 stick direction
-  std::function<void(VRPadDirection)> vrPadEVent;                   // 2 pad direction
-  std::function<void(bool)> normalAttackEvent;                      // 3 main weapon held
-  std::function<void(int)> skillAttackEvent;                        // 4 skill index
-  std::function<void()> playerLevelUpEvent;                         // 5
-  std::function<void(int)> slotLevelUpEvent;                        // 6 slot
-  std::function<void(int)> slotBuySkillEvent;                       // 7 slot
-  std::function<void(int)> skillLevelUpEvent;                       // 8 skill index
-  std::function<void(int)> itemEquipEvent;                          // 9 item index
-  std::function<void(int64_t, int64_t)> weaponEquipEvent;           // 10 uid equipped, uid taken off
-  std::function<void(int64_t)> weaponUnEquipEvent;                  // 11 uid
-  std::function<void(int)> itemEnchantEvent;                        // 12 item index
-  std::function<void(int64_t, int64_t)> weaponEnchantEvent;         // 13 uid enchanted, uid used up
-  std::function<void(int64_t)> weaponDisassembleEvent;              // 14 uid
-  std::function<void()> bossBattleTimeDoneEvent;                    // 15
-  std::function<void(int, engine::Vector3)> goldExchangeEvent;      // 16 gems paid, world position
-  std::function<double()> getGoldExchangeCountEvent;                // 17 gold an exchange gives
-  std::function<void(int)> startAdsBuffEvent;                       // 18 special-contents index
-  std::function<void(int, engine::Vector3)> startAdsGetGemEvent;    // 19 special-contents index, position
-  std::function<void(int)> startAdsInitSkillCoolTimeEvent;          // 20 special-contents index
-  std::function<void()> showAdsRewardEvent;                         // 21
-  std::function<bool()> checkCanShowAdsEvent;                       // 22
-  std::function<void()> buyArtifact;                                // 23
-  std::function<void(int)> artifactLevelUpEvent;                    // 24 artifact item index
-  std::function<void()> rebirthEvent;                               // 25
-  std::function<void()> changeLanguageEvent;                        // 26
-  std::function<void()> logoutEvent;                                // 27
-  std::function<void(int)> selectTimeWarpEvent;                     // 28 stage
-  std::function<void(std::string)> rankPlayEvent;                   // 29 rank key
+  std::function<void(engine::Vector2)> vrControlEvent{};              // 1 stick direction
+  std::function<void(VRPadDirection)> vrPadEVent{};                   // 2 pad direction
+  std::function<void(bool)> normalAttackEvent{};                      // 3 main weapon held
+  std::function<void(int)> skillAttackEvent{};                        // 4 skill index
+  std::function<void()> playerLevelUpEvent{};                         // 5
+  std::function<void(int)> slotLevelUpEvent{};                        // 6 slot
+  std::function<void(int)> slotBuySkillEvent{};                       // 7 slot
+  std::function<void(int)> skillLevelUpEvent{};                       // 8 skill index
+  std::function<void(int)> itemEquipEvent{};                          // 9 item index
+  std::function<void(int64_t, int64_t)> weaponEquipEvent{};           // 10 uid equipped, uid taken off
+  std::function<void(int64_t)> weaponUnEquipEvent{};                  // 11 uid
+  std::function<void(int)> itemEnchantEvent{};                        // 12 item index
+  std::function<void(int64_t, int64_t)> weaponEnchantEvent{};         // 13 uid enchanted, uid used up
+  std::function<void(int64_t)> weaponDisassembleEvent{};              // 14 uid
+  std::function<void()> bossBattleTimeDoneEvent{};                    // 15
+  std::function<void(int, engine::Vector3)> goldExchangeEvent{};      // 16 gems paid, world position
+  std::function<double()> getGoldExchangeCountEvent{};                // 17 gold an exchange gives
+  std::function<void(int)> startAdsBuffEvent{};                       // 18 special-contents index
+  std::function<void(int, engine::Vector3)> startAdsGetGemEvent{};    // 19 special-contents index, position
+  std::function<void(int)> startAdsInitSkillCoolTimeEvent{};          // 20 special-contents index
+  std::function<void()> showAdsRewardEvent{};                         // 21
+  std::function<bool()> checkCanShowAdsEvent{};                       // 22
+  std::function<void()> buyArtifact{};                                // 23
+  std::function<void(int)> artifactLevelUpEvent{};                    // 24 artifact item index
+  std::function<void()> rebirthEvent{};                               // 25
+  std::function<void()> changeLanguageEvent{};                        // 26
+  std::function<void()> logoutEvent{};                                // 27
+  std::function<void(int)> selectTimeWarpEvent{};                     // 28 stage
+  std::function<void(std::string)> rankPlayEvent{};                   // 29 rank key
 };
 
 class UIGameManager : public engine::Component {
@@ -104,6 +104,8 @@ class UIGameManager : public engine::Component {
   engine::GameObject* m_objNewInventory = nullptr;
 
   // ---- Set-up ----
+  // The hub and its widgets under the scene's UI root; uiCamera draws the HUD.
+  static UIGameManager* Build(engine::GameObject* uiRoot, engine::Camera* uiCamera);
   // Hands the UI camera to the stick and lifts the top icon layer's camera above every popup camera.
   void Start() override;
   void Update() override;

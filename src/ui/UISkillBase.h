@@ -9,7 +9,7 @@ class UISkillBase : public engine::Component {
  public:
   engine::TransformAnimation* m_aniClickEffect = nullptr;  // on the effect's own object
 
-  // The effect starts hidden.
+  // The effect starts hidden (a builder that sets the field after creation hides it itself).
   void Awake() override;
   // Hides the effect once its animation has ended.
   void Update() override;

@@ -1,0 +1,112 @@
+// The in-game hub's widgets, built in code under the game scene's UI root (1280 x 720 UI units).
+#include "engine/transform_animation.h"
+#include "ui/PimTools.h"
+#include "ui/UIButtonPress.h"
+#include "ui/UIGameManager.h"
+#include "ui/UINormalAttack.h"
+#include "ui/UIScreenFade.h"
+#include "ui/UITemplateTools.h"
+#include "ui/UIVRControl.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using UT = UITemplateTools;
+
+constexpr int cFadeDepth = 100;             // above every HUD widget
+constexpr Vector3 cControlPos{-470, -200, 0};  // stick or pad, bottom left
+constexpr int cStickAreaSize = 300;
+constexpr int cStickKnobSize = 110;
+constexpr float cPadButtonGap = 90;
+constexpr int cPadButtonSize = 150;
+constexpr Vector3 cAttackPos{500, -210, 0};  // bottom right
+constexpr int cAttackSize = 170;
+constexpr float cClickEffectTime = 0.2f;
+constexpr Vector3 cMarksPos{560, 300, 0};   // top right
+constexpr float cMarkGap = 44;
+
+GameObject* MakeAt(GameObject* parent, const char* name, Vector3 pos) {
+  GameObject* go = UT::MakeChild(parent, name);
+  go->transform().SetLocalPosition(pos);
+  return go;
+}
+
+UIScreenFade* MakeFade(GameObject* hub) {
+  engine::Sprite* cover = UT::MakeSprite(hub, "ScreenFade", "fade", 1280, 720);
+  cover->color = engine::Color(0, 0, 0, 1);
+  cover->depth = cFadeDepth;
+  auto* fade = cover->gameObject().AddComponent<UIScreenFade>();
+  fade->m_spriteScreenFade = cover;
+  return fade;
+}
+
+UIVRStick* MakeStick(GameObject* control) {
+  GameObject* area = UT::MakeChild(control, "VRStick");
+  auto* bg = area->AddComponent<engine::Sprite>();
+  bg->spriteName = "vr_stick_bg";
+  bg->SetDimensions(cStickAreaSize, cStickAreaSize);
+  auto* stick = area->AddComponent<UIVRStick>();
+  stick->m_tranVRStick = &UT::MakeSprite(area, "Knob", "vr_stick", cStickKnobSize, cStickKnobSize)->transform();
+  return stick;
+}
+
+UIButtonPress* MakePadButton(GameObject* pad, const char* name, float x) {
+  engine::Button* button = UT::MakeButton(pad, name, nullptr, cPadButtonSize, cPadButtonSize);
+  button->transform().SetLocalPosition({x, 0, 0});
+  auto* press = button->gameObject().AddComponent<UIButtonPress>();
+  button->onPress = [press](bool b) { press->OnPress(b); };
+  return press;
+}
+
+UIVRPad* MakePad(GameObject* control) {
+  GameObject* go = UT::MakeChild(control, "VRPad");
+  auto* pad = go->AddComponent<UIVRPad>();
+  pad->m_UIBtnPressLeft = MakePadButton(go, "Left", -cPadButtonGap);
+  pad->m_UIBtnPressRight = MakePadButton(go, "Right", cPadButtonGap);
+  return pad;
+}
+
+UINormalAttack* MakeAttack(GameObject* hub) {
+  GameObject* go = MakeAt(hub, "NormalAttack", cAttackPos);
+  auto* bg = go->AddComponent<engine::Sprite>();
+  bg->spriteName = "btn_attack";
+  bg->SetDimensions(cAttackSize, cAttackSize);
+  auto* attack = go->AddComponent<UINormalAttack>();
+  GameObject* effect = &UT::MakeSprite(go, "ClickEffect", "btn_attack_effect", cAttackSize, cAttackSize)->gameObject();
+  auto* ani = effect->AddComponent<engine::TransformAnimation>();
+  ani->clips.push_back({"Click", cClickEffectTime, {{0, Vector3::zero()}, {cClickEffectTime, Vector3::zero()}}});
+  attack->m_aniClickEffect = ani;
+  PimTools::SetActive(effect, false);
+  return attack;
+}
+
+// A new-item mark: a small sprite, hidden until something is new.
+GameObject* MakeMark(GameObject* marks, const char* name, int i) {
+  engine::Sprite* mark = UT::MakeSprite(marks, name, "icon_new", 36, 36);
+  mark->transform().SetLocalPosition({-cMarkGap * static_cast<float>(i), 0, 0});
+  PimTools::SetActive(mark, false);
+  return &mark->gameObject();
+}
+
+}  // namespace
+
+UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* uiCamera) {
+  GameObject* go = UT::MakeChild(uiRoot, "UIGameManager");
+  go->SetActive(false);  // every reference is set before the hub's first step
+  auto* hub = go->AddComponent<UIGameManager>();
+  hub->m_UICamera = uiCamera;
+  GameObject* control = MakeAt(go, "VRControl", cControlPos);
+  hub->m_UIVRControl = control->AddComponent<UIVRControl>();
+  hub->m_UIVRControl->m_VRStick = MakeStick(control);
+  hub->m_UIVRControl->m_VRPad = MakePad(control);
+  hub->m_UINormalAttack = MakeAttack(go);
+  GameObject* marks = MakeAt(go, "Marks", cMarksPos);
+  hub->m_objRank = MakeMark(marks, "Rank", 0);
+  hub->m_objNewQuest = MakeMark(marks, "NewQuest", 1);
+  hub->m_objNewInventory = MakeMark(marks, "NewInventory", 2);
+  hub->m_UIScreenFade = MakeFade(go);
+  PimTools::ChangeLayers(go, "UI");
+  go->SetActive(true);
+  return hub;
+}

@@ -1,0 +1,243 @@
+#include "ui/UIGameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/OrbaltDataManager.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "player/PlayerGameInfo.h"
+#include "support/DesignData.h"
+#include "ui/PimTools.h"
+#include "ui/UIButtonPress.h"
+#include "ui/UINormalAttack.h"
+#include "ui/UIScreenFade.h"
+#include "ui/UIVRControl.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float kDt = 1.0f / 64;
+constexpr int kGem = 1, kGold = 2, kRebirthPoint = 3;  // goods rows of the design data
+
+// The hub built under a UI root, with the game mode's three control handlers recorded.
+struct HubTest : ::testing::Test {
+  engine::CaptureLog log;
+  engine::HeadlessInput input;
+  engine::HeadlessScreen screen{1280, 720};
+  engine::Engine e{engine::PlatformOptions{.log = &log, .screen = &screen, .input = &input}};
+  UIGameManager* hub = nullptr;
+  std::vector<Vector2> stick;
+  std::vector<VRPadDirection> pad;
+  std::vector<bool> attack;
+
+  void SetUp() override {
+    ASSERT_TRUE(orbalt_test::LoadDesignData(rtDataEnum::TABLE::LanguageEnglish));
+    engine::GameObject* root = e.Create("UI Root");
+    root->AddComponent<engine::UIRoot>();
+    auto* cam = e.Create("Camera", root)->AddComponent<engine::Camera>();
+    cam->orthographicSize = 1;
+    hub = UIGameManager::Build(root, cam);
+    hub->SetEvent({.vrControlEvent = [this](Vector2 d) { stick.push_back(d); },
+                   .vrPadEVent = [this](VRPadDirection d) { pad.push_back(d); },
+                   .normalAttackEvent = [this](bool b) { attack.push_back(b); }});
+    Frames(1);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) e.Step(kDt);
+  }
+  UIVRStick* Stick() const { return hub->m_UIVRControl->m_VRStick; }
+  UIVRPad* Pad() const { return hub->m_UIVRControl->m_VRPad; }
+  engine::GameObject* Knob() const { return &Stick()->m_tranVRStick->gameObject(); }
+  Vector2 KnobLocal() const {
+    Vector3 p = Stick()->m_tranVRStick->localPosition();
+    return {p.x, p.y};
+  }
+  void Clear() {
+    stick.clear();
+    pad.clear();
+    attack.clear();
+  }
+  static void Near(Vector2 a, Vector2 b, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+  }
+};
+
+TEST_F(HubTest, DraggingTheKnobStaysWithinReachAndReportsEveryFrameUntilReleased) {
+  struct Case {
+    Vector2 drag, knob, dir;
+  } cases[] = {
+      {{200, 0}, {118, 0}, {1, 0}},            // held 118 from the centre, pointing at the finger's side
+      {{-90, 120}, {-70.8f, 94.4f}, {-0.6f, 0.8f}},
+      {{30, 40}, {30, 40}, {0.6f, 0.8f}},      // within reach: where the finger is
+  };
+  hub->OnChangeController(VRT_Stick);
+  engine::GameObject* area = &Stick()->gameObject();
+  for (const Case& c : cases) {
+    std::string what = std::to_string(c.drag.x) + "," + std::to_string(c.drag.y);
+    Clear();
+    engine::Pointer::Press(area);  // on the centre
+    engine::Pointer::DragMove(area, c.drag);
+    Near(KnobLocal(), c.knob, what);
+    Frames(3);
+    ASSERT_EQ(stick.size(), 3u) << what;
+    Near(stick.back(), c.dir, what);
+    engine::Pointer::Release(area);
+    stick.clear();
+    Frames(7);  // 0.11 s
+    EXPECT_TRUE(stick.empty()) << what << ": nothing after the release";
+    Near(KnobLocal(), {0, 0}, what + ": back at the centre within 0.1 s");
+    EXPECT_FALSE(Stick()->IsReturning());
+  }
+}
+
+TEST_F(HubTest, APressOnTheStickCentreSendsNothingUntilTheFirstDrag) {
+  engine::GameObject* area = &Stick()->gameObject();
+  engine::Pointer::Press(area);
+  Frames(5);
+  EXPECT_TRUE(stick.empty());
+  engine::Pointer::DragMove(area, {0, 10});
+  Frames(1);
+  ASSERT_EQ(stick.size(), 1u);
+  Near(stick[0], {0, 1}, "up");
+}
+
+TEST_F(HubTest, APressAwayFromTheCentrePointsAtTheTouch) {
+  engine::GameObject* area = &Stick()->gameObject();
+  Vector3 centre = area->transform().position();
+  engine::Pointer::Press(area, engine::Pointer::At(area, centre + Vector3{-0.03f, 0.04f, 0}));
+  Frames(1);
+  ASSERT_EQ(stick.size(), 1u);
+  Near(stick[0], {-0.6f, 0.8f}, "towards the touch");
+}
+
+TEST_F(HubTest, OnePadFlagServesBothButtons) {
+  hub->OnChangeController(VRT_Pad);
+  Frames(1);
+  engine::GameObject* left = &Pad()->m_UIBtnPressLeft->gameObject();
+  engine::GameObject* right = &Pad()->m_UIBtnPressRight->gameObject();
+  engine::Pointer::Press(left);
+  Frames(2);
+  engine::Pointer::Press(right);  // the other button switches the direction
+  Frames(2);
+  EXPECT_EQ(pad, (std::vector<VRPadDirection>{VRPD_Left, VRPD_Left, VRPD_Right, VRPD_Right}));
+  engine::Pointer::Release(left);  // releasing either stops the turning
+  pad.clear();
+  Frames(3);
+  EXPECT_TRUE(pad.empty());
+}
+
+TEST_F(HubTest, ThePadTypeShowsExactlyOneControl) {
+  for (VRType type : {VRT_Pad, VRT_Stick, VRT_Pad}) {
+    hub->OnChangeController(type);
+    EXPECT_EQ(PimTools::GetActive(Stick()), type == VRT_Stick);
+    EXPECT_EQ(PimTools::GetActive(Pad()), type == VRT_Pad);
+    EXPECT_EQ(hub->m_UIVRControl->GetVRType(), type);
+  }
+}
+
+TEST_F(HubTest, ATapOnTheAttackButtonHoldsThenLetsGoAndPlaysTheEffectOnce) {
+  UINormalAttack* button = hub->m_UINormalAttack;
+  EXPECT_FALSE(button->IsClickEffectShown());
+  engine::Pointer::Tap(&button->gameObject());
+  EXPECT_EQ(attack, (std::vector<bool>{true, false, false}));
+  EXPECT_TRUE(button->IsClickEffectShown());
+  Frames(14);  // 0.22 s: the 0.2 s effect has ended
+  EXPECT_FALSE(button->IsClickEffectShown());
+}
+
+TEST_F(HubTest, HoldingTheAttackButtonReportsOnceUntilReleased) {
+  engine::GameObject* go = &hub->m_UINormalAttack->gameObject();
+  engine::Pointer::Press(go);
+  engine::Pointer::Press(go);
+  Frames(5);
+  engine::Pointer::Release(go);
+  EXPECT_EQ(attack, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HubTest, TheKeyboardTurnsThroughThePadCallbackWhicheverControlIsShownAndFires) {
+  struct Case {
+    bool left, right;
+    std::vector<VRPadDirection> sent;
+  } cases[] = {
+      {true, false, {VRPD_Left, VRPD_Left}},
+      {false, true, {VRPD_Right, VRPD_Right}},
+      {true, true, {}},  // both held: no side
+      {false, false, {}},
+  };
+  for (VRType type : {VRT_Stick, VRT_Pad}) {
+    hub->OnChangeController(type);
+    for (const Case& c : cases) {
+      Clear();
+      input.SetKey(engine::KeyCode::Left, c.left);
+      input.SetKey(engine::KeyCode::Right, c.right);
+      Frames(2);
+      EXPECT_EQ(pad, c.sent) << "type " << type << " left " << c.left << " right " << c.right;
+    }
+  }
+  input.SetKey(engine::KeyCode::Left, false);
+  Clear();
+  input.SetKey(engine::KeyCode::Fire, true);
+  Frames(3);
+  input.SetKey(engine::KeyCode::Fire, false);
+  Frames(2);
+  EXPECT_EQ(attack, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(stick.empty());
+}
+
+TEST_F(HubTest, AKeyDoesNotDoubleTheTurnOfAHeldPadButton) {
+  hub->OnChangeController(VRT_Pad);
+  Frames(1);
+  engine::Pointer::Press(&Pad()->m_UIBtnPressRight->gameObject());
+  input.SetKey(engine::KeyCode::Left, true);
+  Frames(2);
+  EXPECT_EQ(pad, (std::vector<VRPadDirection>{VRPD_Right, VRPD_Right}));
+}
+
+TEST_F(HubTest, TheScreenFadeStartsCoveredAndClearsOverItsTime) {
+  hub->OnInitScreendFade();
+  EXPECT_FLOAT_EQ(hub->m_UIScreenFade->GetCurAlpha(), 1);
+  int done = 0;
+  hub->OnEndScreenFade(2, [&] { ++done; });
+  Frames(64);
+  EXPECT_GT(hub->m_UIScreenFade->GetCurAlpha(), 0.4f);
+  EXPECT_EQ(done, 0);
+  Frames(65);
+  EXPECT_FLOAT_EQ(hub->m_UIScreenFade->GetCurAlpha(), 0);
+  EXPECT_EQ(done, 1);
+  hub->OnStartScreenFade(0.5f, [&] { ++done; });
+  Frames(40);
+  EXPECT_FLOAT_EQ(hub->m_UIScreenFade->GetCurAlpha(), 1);
+  EXPECT_EQ(done, 2);
+}
+
+TEST_F(HubTest, GoodsRewardsCreditThePlayerStateByTheirKind) {
+  PlayerGameInfo* info = PlayerGameInfo::Instance();
+  info->Init(true);
+  ASSERT_TRUE(info->LoadData(R"({"access_token": "t", "gold": 100, "gem": 5, "rebirth_point": 7})"));
+  hub->SetInfo(info, nullptr, 10, 0);
+  struct Case {
+    int item;
+    double count, gold, gem;
+  } cases[] = {
+      {kGold, 25, 125, 5},  {kGem, 3, 125, 8},  {kGem, 0.5, 125, 8.5},
+      {kRebirthPoint, 9, 125, 8.5},  // not gold or gems: nothing
+      {999, 9, 125, 8.5},            // no such item
+      {kGold, -40, 125, 8.5},        // no negative reward
+  };
+  for (const Case& c : cases) {
+    hub->OnRewardGoodsItem(c.item, c.count, Vector3{0, 0, 0});
+    EXPECT_DOUBLE_EQ(info->GetGoldCount(), c.gold) << c.item << " x " << c.count;
+    EXPECT_DOUBLE_EQ(info->GetDiaCount(), c.gem) << c.item << " x " << c.count;
+  }
+  EXPECT_DOUBLE_EQ(info->GetRebirthPointCount(), 7);
+  hub->OnRewardGold(kGold, 12.5, {1, 2, 0});
+  EXPECT_DOUBLE_EQ(info->GetGoldCount(), 137.5);
+}
+
+}  // namespace
