@@ -25,7 +25,7 @@ constexpr float kDt = 1.0f / 64;
 constexpr int kGem = 1, kGold = 2, kRebirthPoint = 3;  // goods rows of the design data
 
 // The hub built under a UI root, with the game mode's three control handlers recorded.
-struct HubTest : ::testing::Test {
+struct GameHub : ::testing::Test {
   engine::CaptureLog log;
   engine::HeadlessInput input;
   engine::HeadlessScreen screen{1280, 720};
@@ -68,7 +68,7 @@ struct HubTest : ::testing::Test {
   }
 };
 
-TEST_F(HubTest, DraggingTheKnobStaysWithinReachAndReportsEveryFrameUntilReleased) {
+TEST_F(GameHub, DraggingTheKnobStaysWithinReachAndReportsEveryFrameUntilReleased) {
   struct Case {
     Vector2 drag, knob, dir;
   } cases[] = {
@@ -96,7 +96,7 @@ TEST_F(HubTest, DraggingTheKnobStaysWithinReachAndReportsEveryFrameUntilReleased
   }
 }
 
-TEST_F(HubTest, APressOnTheStickCentreSendsNothingUntilTheFirstDrag) {
+TEST_F(GameHub, APressOnTheStickCentreSendsNothingUntilTheFirstDrag) {
   engine::GameObject* area = &Stick()->gameObject();
   engine::Pointer::Press(area);
   Frames(5);
@@ -107,7 +107,7 @@ TEST_F(HubTest, APressOnTheStickCentreSendsNothingUntilTheFirstDrag) {
   Near(stick[0], {0, 1}, "up");
 }
 
-TEST_F(HubTest, APressAwayFromTheCentrePointsAtTheTouch) {
+TEST_F(GameHub, APressAwayFromTheCentrePointsAtTheTouch) {
   engine::GameObject* area = &Stick()->gameObject();
   Vector3 centre = area->transform().position();
   engine::Pointer::Press(area, engine::Pointer::At(area, centre + Vector3{-0.03f, 0.04f, 0}));
@@ -116,7 +116,7 @@ TEST_F(HubTest, APressAwayFromTheCentrePointsAtTheTouch) {
   Near(stick[0], {-0.6f, 0.8f}, "towards the touch");
 }
 
-TEST_F(HubTest, OnePadFlagServesBothButtons) {
+TEST_F(GameHub, OnePadFlagServesBothButtons) {
   hub->OnChangeController(VRT_Pad);
   Frames(1);
   engine::GameObject* left = &Pad()->m_UIBtnPressLeft->gameObject();
@@ -132,7 +132,7 @@ TEST_F(HubTest, OnePadFlagServesBothButtons) {
   EXPECT_TRUE(pad.empty());
 }
 
-TEST_F(HubTest, ThePadTypeShowsExactlyOneControl) {
+TEST_F(GameHub, ThePadTypeShowsExactlyOneControl) {
   for (VRType type : {VRT_Pad, VRT_Stick, VRT_Pad}) {
     hub->OnChangeController(type);
     EXPECT_EQ(PimTools::GetActive(Stick()), type == VRT_Stick);
@@ -141,7 +141,7 @@ TEST_F(HubTest, ThePadTypeShowsExactlyOneControl) {
   }
 }
 
-TEST_F(HubTest, ATapOnTheAttackButtonHoldsThenLetsGoAndPlaysTheEffectOnce) {
+TEST_F(GameHub, ATapOnTheAttackButtonHoldsThenLetsGoAndPlaysTheEffectOnce) {
   UINormalAttack* button = hub->m_UINormalAttack;
   EXPECT_FALSE(button->IsClickEffectShown());
   engine::Pointer::Tap(&button->gameObject());
@@ -151,7 +151,7 @@ TEST_F(HubTest, ATapOnTheAttackButtonHoldsThenLetsGoAndPlaysTheEffectOnce) {
   EXPECT_FALSE(button->IsClickEffectShown());
 }
 
-TEST_F(HubTest, HoldingTheAttackButtonReportsOnceUntilReleased) {
+TEST_F(GameHub, HoldingTheAttackButtonReportsOnceUntilReleased) {
   engine::GameObject* go = &hub->m_UINormalAttack->gameObject();
   engine::Pointer::Press(go);
   engine::Pointer::Press(go);
@@ -160,7 +160,7 @@ TEST_F(HubTest, HoldingTheAttackButtonReportsOnceUntilReleased) {
   EXPECT_EQ(attack, (std::vector<bool>{true, false}));
 }
 
-TEST_F(HubTest, TheKeyboardTurnsThroughThePadCallbackWhicheverControlIsShownAndFires) {
+TEST_F(GameHub, TheKeyboardTurnsThroughThePadCallbackWhicheverControlIsShownAndFires) {
   struct Case {
     bool left, right;
     std::vector<VRPadDirection> sent;
@@ -190,7 +190,7 @@ TEST_F(HubTest, TheKeyboardTurnsThroughThePadCallbackWhicheverControlIsShownAndF
   EXPECT_TRUE(stick.empty());
 }
 
-TEST_F(HubTest, AKeyDoesNotDoubleTheTurnOfAHeldPadButton) {
+TEST_F(GameHub, AKeyDoesNotDoubleTheTurnOfAHeldPadButton) {
   hub->OnChangeController(VRT_Pad);
   Frames(1);
   engine::Pointer::Press(&Pad()->m_UIBtnPressRight->gameObject());
@@ -199,7 +199,7 @@ TEST_F(HubTest, AKeyDoesNotDoubleTheTurnOfAHeldPadButton) {
   EXPECT_EQ(pad, (std::vector<VRPadDirection>{VRPD_Right, VRPD_Right}));
 }
 
-TEST_F(HubTest, TheScreenFadeStartsCoveredAndClearsOverItsTime) {
+TEST_F(GameHub, TheScreenFadeStartsCoveredAndClearsOverItsTime) {
   hub->OnInitScreendFade();
   EXPECT_FLOAT_EQ(hub->m_UIScreenFade->GetCurAlpha(), 1);
   int done = 0;
@@ -216,7 +216,7 @@ TEST_F(HubTest, TheScreenFadeStartsCoveredAndClearsOverItsTime) {
   EXPECT_EQ(done, 2);
 }
 
-TEST_F(HubTest, GoodsRewardsCreditThePlayerStateByTheirKind) {
+TEST_F(GameHub, GoodsRewardsCreditThePlayerStateByTheirKind) {
   PlayerGameInfo* info = PlayerGameInfo::Instance();
   info->Init(true);
   ASSERT_TRUE(info->LoadData(R"({"access_token": "t", "gold": 100, "gem": 5, "rebirth_point": 7})"));
