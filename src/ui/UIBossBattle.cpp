@@ -1,0 +1,96 @@
+#include "ui/UIBossBattle.h"
+
+#include <cmath>
+
+#include "battle/Unit.h"
+#include "core/TremicFunction.h"
+#include "data/OrbaltDataManager.h"
+#include "ui/PimTools.h"
+#include "ui/UIFunction.h"
+#include "ui/UIHudTools.h"
+#include "ui/UITemplateTools.h"
+
+void UIBossBattle::SetInfo(std::string_view strBossName, double dBossHP, float fRemainTime) {
+  m_strBossName.assign(strBossName);
+  PimTools::SetLabelText(m_labelBossName, OrbaltDataManager::ToLocalize(m_strBossName));
+  m_dBossHP = dBossHP;
+  m_bBossBattle = false;
+  if (m_coFillIn) StopCoroutine(m_coFillIn);
+  m_coFillIn = {};
+  m_fRemainTime = fRemainTime;
+  ShowRemainTime();
+  PimTools::SetFillAmount(m_spriteBossHPGage, 1.0f);
+  if (gameObject().activeInHierarchy()) {
+    m_coFillIn = StartCoroutine(UpdateFillIn());
+    return;
+  }
+  // A hidden bar cannot run the fill-in: it stands full and the timer runs at once.
+  SetBossHP(m_dBossHP);
+  m_bBossBattle = true;
+}
+
+engine::Routine UIBossBattle::UpdateFillIn() {
+  m_fader.Start(0, 1, kFillInTime, TremicMath::EaseType::linear);
+  SetBossHP(0);
+  while (m_fader.IsDoing()) {
+    co_await engine::NextFrame();
+    m_fader.Update(engine().time().deltaTime());
+    SetBossHP(m_dBossHP * m_fader.GetCurValue());
+  }
+  m_coFillIn = {};
+  m_bBossBattle = true;
+}
+
+void UIBossBattle::OnBossHP(Unit* unit) {
+  if (unit && unit->GetUnitType() == UT_Boss) SetBossHP(unit->GetCurHP());
+}
+
+void UIBossBattle::SetBossHP(double dHP) {
+  PimTools::SetFillAmount(m_spriteBossHPGage, UIHudTools::Rate(dHP, m_dBossHP));
+  PimTools::SetLabelText(m_labelBossHP, UIFunction::GetMeasureString(std::trunc(dHP > 0 ? dHP : 0)));
+}
+
+void UIBossBattle::OnChangeLanguage() {
+  PimTools::SetLabelText(m_labelBossName, OrbaltDataManager::ToLocalize(m_strBossName));
+}
+
+void UIBossBattle::Update() {
+  if (!m_bBossBattle || m_bPause) return;
+  m_fRemainTime -= engine().time().deltaTime();
+  if (m_fRemainTime <= 0) {
+    m_fRemainTime = 0;
+    m_bBossBattle = false;
+    ShowRemainTime();
+    if (OnBossBattleTimeDoneEvent) OnBossBattleTimeDoneEvent();
+    return;
+  }
+  ShowRemainTime();
+}
+
+void UIBossBattle::ShowRemainTime() {
+  PimTools::SetLabelText(m_labelRemainTime,
+                         TremicFunction::FormatRemainTime(m_fRemainTime, false, false, true, true, false, true, false));
+}
+
+void UIBossBattle::BuildTemplate(engine::GameObject& root) {
+  auto* bar = root.AddComponent<UIBossBattle>();
+  engine::Sprite* bg = UITemplateTools::MakeSprite(&root, "BG", "boss_bar_bg", 520, 90);
+  bg->depth = 10;
+  bar->m_spriteBossHPGage = UITemplateTools::MakeSprite(&root, "HPGage", "boss_bar_hp", 500, 24);
+  bar->m_spriteBossHPGage->depth = 11;
+  bar->m_spriteBossHPGage->type = engine::SpriteType::Filled;
+  bar->m_spriteBossHPGage->transform().SetLocalPosition({0, -18, 0});
+  bar->m_labelBossName = UITemplateTools::MakeLabel(&root, "BossName", 300, 30);
+  bar->m_labelBossName->transform().SetLocalPosition({-90, 18, 0});
+  bar->m_labelBossHP = UITemplateTools::MakeLabel(&root, "BossHP", 200, 24);
+  bar->m_labelBossHP->transform().SetLocalPosition({0, -18, 0});
+  bar->m_labelRemainTime = UITemplateTools::MakeLabel(&root, "RemainTime", 120, 30);
+  bar->m_labelRemainTime->transform().SetLocalPosition({190, 18, 0});
+  for (engine::Label* l : {bar->m_labelBossName, bar->m_labelBossHP, bar->m_labelRemainTime}) l->depth = 12;
+}
+
+UIBossBattle* UIBossBattle::Create(engine::GameObject* parent) {
+  auto* bar = UIHudTools::Create<UIBossBattle>("UIBossBattle", BuildTemplate, parent);
+  if (bar) bar->gameObject().SetName("BossBattle");
+  return bar;
+}
