@@ -27,11 +27,13 @@
 #include "battle/UnitBalanceInfo.h"
 #include "battle/UnitManager.h"
 #include "battle/Weapon.h"
+#include "data/CommDefine.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "net/NetworkReplies.h"
 #include "player/AbilityInfo.h"
 #include "ui/AndroidKeyReult.h"
+#include "ui/UIStageResults.h"
 #include "ui/UI_ID.h"
 
 class UIGameManager;
@@ -62,9 +64,6 @@ enum GameModePhase : int32_t {
   GMP_TimeWarp = 9,
   GMP_Next = 10,
 };
-
-// Which result screen closed a cleared stage.
-enum StageSuccessType : int32_t { SST_StageClear = 0, SST_ThemeClear = 1 };
 
 class GameMode : public engine::Component {
  public:
@@ -131,7 +130,21 @@ class GameMode : public engine::Component {
   stItemInfo GetStageRewardItemInfo() const;
   // Merges a reply that carries the player's totals, keeping the gold earned on the device since the
   // request went out: gold = reply gold + (gold now − dGoldSent). The one rule for every merged reply.
+  // A reply without "gold" is merged as it is.
   bool MergeReplyKeepingGold(double dGoldSent, std::string_view strData);
+  // The design index of the player's goods item of that kind (coin, gem, rebirth point); 0 without one.
+  static int GetGoodsItemIndex(CommDefine::GoodsType eType);
+  // The hub's goods flight in the camera form that result screens take.
+  RewardGoodsEffectEvent RewardGoodsEvent() const;
+
+  // A callback that runs the member while the game mode lives (nothing once it is destroyed).
+  template <class... A>
+  std::function<void(A...)> Call(void (GameMode::*f)(A...)) {
+    engine::Ref<GameMode> self(this);
+    return [self, f](A... a) {
+      if (GameMode* mode = self.get()) (mode->*f)(a...);
+    };
+  }
 
   // ---- waves, spawning and deaths (GameMode_Wave.cpp) ----
   virtual void OnUnitDead(Unit* unit);
@@ -238,14 +251,41 @@ class GameMode : public engine::Component {
 
  private:
   // ---- phases, pause and the stage road (GameMode.cpp) ----
+  // The clear, fail and video-reward-information requests, one at a time.
+  enum class StageRequestKind : uint8_t { Clear, Fail, VideoInfo };
+  struct StageRequest {
+    StageRequestKind eKind = StageRequestKind::Clear;
+    StageSuccessType eSuccessType = SST_StageClear;  // of the clear a video-reward request follows
+    bool bInFlight = false;
+    bool bAnswered = false;
+  };
+
   void CreatePlayer();
   void ApplyEquipment();
   void BindHubEvents();
   void UpdateAndroidBackkey();
+  void RetryBossSpawn();
+  void MoveToNextLevel();
+  void OpenClearResult(stItemInfo gold, stItemInfo gem, const rtDataItem* rewardItem, const packetRecvStageClear& reply);
+  void OnStageClearVideoInfo(packetRecvStageClear* recv, StageSuccessType eSuccessType);
+  void GoOnAfterClear(StageSuccessType eSuccessType);
+  void FlyGoods(stItemInfo goods);
+  void BeginStageRequest(StageRequestKind eKind, StageSuccessType eSuccessType);
+  engine::Routine RunStageRequest(uint32_t nSerial);
+  bool SendStageRequest(uint32_t nSerial);
+  void EndStageRequest(uint32_t nSerial);
+  bool TakeStageAnswer(uint32_t nSerial);
+  void GiveUpStageRequest();
   engine::Routine StartNextStageEffect();
   engine::Routine StartPellux(UIMessageBox* msgBox);
+
   CheckKeyEvent OnCheckKeyEvent;
   QuitBoxEvent OnQuitBoxEvent;
+  const rtDataMonster* m_dataPendingBoss = nullptr;  // the boss of the fight until the pool has made it
+  float m_fBossRetryTime = 0;
+  bool m_bNextBannerMissing = false;
+  uint32_t m_nStageRequestSerial = 0;  // moves on with each stage request and each stage set-up
+  StageRequest m_StageRequest;
 
   // ---- waves, spawning and deaths (GameMode_Wave.cpp) ----
   // The spawn queue is empty and no monster (nor pick-up) is alive.
