@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "battle/BonelEffect.h"
+#include "battle/CameraManager.h"
 #include "core/BackgroundEffect.h"
 #include "data/OrbaltDataManager.h"
 #include "engine/animation.h"
@@ -10,12 +12,15 @@
 #include "engine/widgets.h"
 #include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
+#include "scenes/GameManager.h"
 #include "scenes/OrbaltGameSystem.h"
 #include "scenes/Pellux.h"
 #include "scenes/TitleManager.h"
 #include "scenes/UIStart.h"
 #include "ui/PimTools.h"
 #include "ui/PopUpManager.h"
+#include "ui/UIGameManager.h"
+#include "ui/UIStageBanners.h"
 #include "ui/UIResolutionManager.h"
 #include "ui/UIPopUpTemplate.h"
 
@@ -23,6 +28,9 @@ namespace {
 
 // The popups the built scenes open.
 constexpr std::array kStartUpPopUps = {UI_LOADING, UI_SCREENBLOCK, UI_MESSAGEBOX, UI_LINE_MESSAGE, UI_BUY_ASK};
+
+// Where the boss moves between, around the player at the centre.
+constexpr std::array<engine::Vector3, 4> kBossAnchors{{{-12, 8, 0}, {12, 8, 0}, {12, -8, 0}, {-12, -8, 0}}};
 
 // The request hub's callbacks into the lifecycle object and the player state, handed to the hub.
 bool WireHub() {
@@ -80,6 +88,35 @@ void MakeTouchArea(engine::GameObject* go) {
   area->SetAlpha(0);
 }
 
+// The four scrolling background layers, slowest first.
+std::array<BackgroundEffect*, 4> MakeBackgroundLayers(engine::Engine& e, engine::GameObject* parent) {
+  const float speeds[] = {10, 20, 40, 80};
+  std::array<BackgroundEffect*, 4> layers{};
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject* layer = e.Create("Layer" + std::to_string(i + 1), parent);
+    layer->SetActive(false);
+    auto* effect = layer->AddComponent<BackgroundEffect>();
+    engine::GameObject* tex = e.Create("Texture", layer);
+    auto* texture = tex->AddComponent<engine::UITexture>();
+    texture->SetDimensions(2560, 720);
+    effect->m_tranTex1 = &tex->transform();
+    effect->m_tex1 = texture;
+    effect->m_fMoveSpeed = speeds[i];
+    layer->SetActive(true);
+    layers[static_cast<size_t>(i)] = effect;
+  }
+  return layers;
+}
+
+// A skeletal effect (fever, rebirth): the effect player over its animation, hidden until played.
+BonelEffect* MakeEffect(engine::Engine& e, engine::GameObject* parent, const char* name, const char* set) {
+  engine::GameObject* obj = e.Create(name, parent);
+  MakeAnimation(e, obj, "Animation", set);
+  auto* effect = obj->AddComponent<BonelEffect>();
+  effect->m_strAniName = "animation";
+  return effect;
+}
+
 }  // namespace
 
 void WireHubToPlayer(WebNetworkHooks& h) {
@@ -98,6 +135,7 @@ void WireHubToPlayer(WebNetworkHooks& h) {
 bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::string* error) {
   OrbaltDataManager::SetResourceFolder(options.designDataFolder);
   RegisterFrameworkPopUpTemplates(e.platform().resources);
+  RegisterStageBannerTemplates(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;
@@ -138,22 +176,11 @@ void BuildTitleScene(engine::Engine& e) {
   title->SetActive(false);
   auto* t = title->AddComponent<TitleManager>();
 
-  engine::GameObject* bg = e.Create("Background", title);
-  BackgroundEffect** layers[] = {&t->m_Background1, &t->m_Background2, &t->m_Background3, &t->m_Background4};
-  const float speeds[] = {10, 20, 40, 80};
-  for (int i = 0; i < 4; ++i) {
-    engine::GameObject* layer = e.Create("Layer" + std::to_string(i + 1), bg);
-    layer->SetActive(false);
-    auto* effect = layer->AddComponent<BackgroundEffect>();
-    engine::GameObject* tex = e.Create("Texture", layer);
-    auto* texture = tex->AddComponent<engine::UITexture>();
-    texture->SetDimensions(2560, 720);
-    effect->m_tranTex1 = &tex->transform();
-    effect->m_tex1 = texture;
-    effect->m_fMoveSpeed = speeds[i];
-    layer->SetActive(true);
-    *layers[i] = effect;
-  }
+  std::array<BackgroundEffect*, 4> layers = MakeBackgroundLayers(e, e.Create("Background", title));
+  t->m_Background1 = layers[0];
+  t->m_Background2 = layers[1];
+  t->m_Background3 = layers[2];
+  t->m_Background4 = layers[3];
 
   t->m_widgetQuessaLogo = e.Create("QuessaLogo", title)->AddComponent<engine::Sprite>();
   t->m_widgetQuessaLogo->SetDimensions(512, 256);
@@ -188,5 +215,34 @@ void BuildTitleScene(engine::Engine& e) {
   title->SetActive(true);
 }
 
-// The stage runs here; until battle is in place the scene holds its UI root and popup manager only.
-void BuildGameScene(engine::Engine& e) { PimTools::ChangeLayers(MakeUIRoot(e), "UI"); }
+// The stage: the game camera, the background, the unit container, the boss anchors, the fever and rebirth
+// effects and the in-game hub's root; the game manager wakes last, when every field is in place.
+void BuildGameScene(engine::Engine& e) {
+  engine::GameObject* root = MakeUIRoot(e);
+  UIGameManager* hub = UIGameManager::Build(root, root->GetComponentInChildren<engine::Camera>());
+  PimTools::ChangeLayers(root, "UI");
+
+  engine::GameObject* game = e.Create("GameManager");
+  game->SetActive(false);
+  auto* manager = game->AddComponent<GameManager>();
+  engine::GameObject* cameraObj = e.Create("GameCamera", game);
+  manager->m_GameCamera = cameraObj->AddComponent<engine::Camera>();
+  manager->m_GameCamera->cullingMask = ~(1 << 5);  // everything but the UI layer
+  manager->m_CameraManager = cameraObj->AddComponent<CameraManager>();
+  manager->m_CameraManager->m_Camera = manager->m_GameCamera;
+  engine::GameObject* background = e.Create("Background", game);
+  manager->m_BackgroundManager = background->AddComponent<BackgroundManager>();
+  std::array<BackgroundEffect*, 4> layers = MakeBackgroundLayers(e, background);
+  for (size_t i = 0; i < layers.size(); ++i) manager->m_BackgroundManager->m_Background[i] = layers[i];
+  manager->m_tranUnit = &e.Create("Units", game)->transform();
+  for (size_t i = 0; i < kBossAnchors.size(); ++i) {
+    engine::GameObject* anchor = e.Create("BossPos" + std::to_string(i + 1), game);
+    anchor->transform().SetPosition(kBossAnchors[i]);
+    manager->m_tranBossPos.emplace_back(&anchor->transform());
+  }
+  manager->m_FeverEffect = MakeEffect(e, game, "FeverEffect", "Animation/Effect/Effect_Fever");
+  manager->m_RebirthEffect = MakeEffect(e, game, "RebirthEffect", "Animation/Effect/Effect_Rebirth");
+  manager->m_objRebirth = &manager->m_RebirthEffect->gameObject();
+  manager->m_UIGameManager = hub;
+  game->SetActive(true);
+}
