@@ -9,6 +9,7 @@
 #include "server/http_front.h"
 #include "server/limits.h"
 #include "server/rules.h"
+#include "server/serial.h"
 
 namespace server {
 
@@ -81,7 +82,10 @@ BodyRead ReadDataField(const httplib::Request& req, const httplib::ContentReader
 }  // namespace
 
 GameServer::GameServer(Options options)
-    : m_options(std::move(options)), m_store(m_options.dataDir), m_rng(m_options.seed) {
+    : m_options(std::move(options)),
+      m_store(m_options.dataDir),
+      m_rng(m_options.seed),
+      m_serial(std::make_unique<Serial>()) {
   if (m_options.clock) {
     m_clock = m_options.clock;
   } else {
@@ -332,14 +336,18 @@ Reply GameServer::Apply(const std::string& path, const std::string* data, bool c
   if (!rule || !data) return Fail(code::kFail);
   std::optional<Json> parsed = ParseJson(*data);
   if (!parsed || !parsed->is_object()) return Fail(code::kFail);
-  const Json& request = *parsed;
+  Reply reply;
+  m_serial->Run([&] { reply = Transact(*rule, *parsed, commit); });
+  return reply;
+}
 
+Reply GameServer::Transact(const PathRule& rule, const Json& request, bool commit) {
   std::lock_guard lock(m_mutex);
   // Start() opens the store; a server asked before it (as the fuzz target asks) opens it here.
   if ((!m_store.IsOpen() && !m_store.Open(nullptr)) || !m_store.Begin()) return Fail(code::kFail);
   Json work = WorkingDocument();
   Context ctx{work, m_options, Now(), m_rng, {}, nullptr, &m_store, {}, {}};
-  Reply reply = Run(*rule, ctx, request);
+  Reply reply = Run(rule, ctx, request);
   if (reply.result != code::kSuccess || !commit) {
     m_store.Rollback();
     return reply;

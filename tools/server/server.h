@@ -25,6 +25,7 @@ class Response;
 namespace server {
 
 class HttpFront;
+class Serial;
 
 class GameServer {
  public:
@@ -71,7 +72,9 @@ class GameServer {
 
  private:
   // One request in one transaction: committed when its rule succeeds (and commit is asked), else rolled back.
+  // Requests take their turns at the store in the order they come.
   Reply Apply(const std::string& path, const std::string* data, bool commit);
+  Reply Transact(const PathRule& rule, const Json& request, bool commit);
   Reply Run(const PathRule& rule, Context& ctx, const Json& request);
   // Writes what the request changed: players, shared values, issued tokens.
   bool WriteBack(Context& ctx);
@@ -87,6 +90,7 @@ class GameServer {
   FaultTable m_faults;
   mutable std::mutex m_mutex;  // the store and the random source
   std::mt19937 m_rng;
+  std::unique_ptr<Serial> m_serial;
 
   void Serve(const std::string& path, const std::string* field, httplib::Response& res);
 
