@@ -309,6 +309,35 @@ class GameMode : public engine::Component {
   std::string StageMusic() const;
 
   // ---- local progression commands (GameMode_Local.cpp) ----
+  // The hub shows a local payment: texts, the gold counter and, when asked, the player view.
+  void ShowLocalPayment(double dCost, bool bPlayerView);
 
   // ---- server-backed commands, rebirth and time warp (GameMode_Server.cpp) ----
+  // Opens a screen by identity and hands it to `fill`; without one of class T (no template) `missing`
+  // runs at once, so the road goes on.
+  template <class T, class Fill, class Missing>
+  void OpenScreen(UI_ID eUIID, Fill fill, Missing missing);
+  template <class T>
+  void OpenEnchantResult(UI_ID eUIID, const std::string& strModelName, std::function<void()> doneEvent);
+  void RefreshPlayerView();
+  void ResyncAutoWeapons();
+  // The success steps with the gold the request carried, for the merge that keeps gold earned meanwhile.
+  void ApplyItemEnchant(double dGoldSent, ItemInfo* itemInfo, const std::string& strData);
+  void ApplyWeaponEnchant(double dGoldSent, int64_t lUID_1, int64_t lUID_2, const std::string& strData);
+  // A rebirth or a time warp is under way (from its reply until the stage-level banner).
+  bool IsResetRunning() const;
+  // The first step of both resets: the phase, the stage banners silenced, music and sounds stopped.
+  void BeginReset(GameModePhase ePhase);
+  void SilenceStageBanners();
+  // Ends the boss time bar and the boss view with its camera zoom, as a clear does.
+  void EndBossView();
+  void PlayRebirthEffect();
+  void HideRebirthEffect();
+  void RefreshHubAfterReset();
+  void RestartStage();
+  void CloseTimeWarpLoading();
+  // Steps 2 and 3 of the rebirth (all of the ranked start).
+  engine::Routine RebirthReset(std::string strData);
+  engine::Routine TimeWarpSteps(double dGoldSent, std::string strData);
+  bool m_bBossWarningCut = false;  // a reset closed the boss warning while it zoomed the camera
 };
