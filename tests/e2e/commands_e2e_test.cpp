@@ -204,6 +204,51 @@ TEST_F(CommandsE2E, AVideoRewardCountsItsQuestOnceTheServerHasPaid) {
   EXPECT_NE(Snapshot(), before) << "the watched video was not counted";
 }
 
+TEST_F(CommandsE2E, GoldEarnedWhileARequestIsOutSurvivesItsReply) {
+  ClearStage();
+  EarnGold(1000);
+  const double sent = player->GetGoldCount();
+  // The server's enchant reply here carries the gold total it kept: 400 less than was sent.
+  server::Fault fault;
+  fault.path = "enchant/onEnchantCharacter";
+  fault.kind = Kind::Result;
+  fault.result = WNRS_SUCCESS;
+  fault.data = Json{{"gold", sent - 400}};
+  fault.times = 1;
+  srv.server().faults().Add(fault);
+  Mode().OnItemEnchant(player->GetEquipCharacterItem()->GetItemIndex());
+  player->AddGold(70);  // a kill's gold lands before the reply
+  Settle();
+  EXPECT_EQ(player->GetGoldCount(), sent - 400 + 70);
+}
+
+
+TEST_F(CommandsE2E, AnEnchantAndADisassemblyShowTheirResultsAndAgreeWithTheServer) {
+  AllScreens();
+  ClearStages(2);
+  Mode().OnItemEnchant(player->GetEquipCharacterItem()->GetItemIndex());
+  auto* enchanted = WaitFor<UIInventoryCharacterEnchantComplete>(UI_INVENTORY_ENCHANT_CHARACTER_COMPLETE);
+  ASSERT_NE(enchanted, nullptr);
+  EXPECT_EQ(enchanted->m_strModelName, player->GetEquipCharacterItem()->GetCharacterModelName());
+  EXPECT_EQ(player->GetEquipCharacterItem()->GetItemLevel(), 1);
+  CloseScreen(UI_INVENTORY_ENCHANT_CHARACTER_COMPLETE);
+
+  WeaponItemInfo* spare = SpareWeapon(*this);
+  ASSERT_NE(spare, nullptr);
+  const int64_t uid = spare->GetItemUID();
+  const double gems = player->GetDiaCount();
+  Mode().OnWeaponDisassemble(uid);
+  auto* result = WaitFor<UIInventoryWeaponDisassembleComplete>(UI_INVENTORY_DISASSEMBLE_WEAPON_COMPLETE);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(player->GetWeaponItem(uid), nullptr);
+  EXPECT_GT(result->m_getItemCount, 0);
+  EXPECT_EQ(result->m_getItemInfo, player->GetItemGoods(CommDefine::GoodsType::GT_Gem));
+  // The gems are the screen's to fly: not credited yet.
+  EXPECT_EQ(player->GetDiaCount(), gems);
+}
+
+// ---- the resets ----
+
 TEST_F(CommandsE2E, ARebirthRunsItsScreensToTheStageLevelBanner) {
   AllScreens();
   ReadyForRebirth();
@@ -255,6 +300,30 @@ TEST_F(CommandsE2E, WithoutItsScreensARebirthGoesStraightOnToTheStage) {
   EXPECT_EQ(Mode().GetPhase(), GMP_Rebirth);  // the banner's phase is the counted stand-in's
   EXPECT_EQ(player->m_dTempRebirthPoint, 0);
   EXPECT_FALSE(rig.rebirthEffect->activeSelf());
+  ExpectAgreesWithServer();
+}
+
+TEST_F(CommandsE2E, ATimeWarpMovesTheStageBehindItsLoadingScreen) {
+  AllScreens();
+  RebornOnce();
+  Mode().OnTimeWarpStart(2);
+  EXPECT_TRUE(Open(UI_TIMEWARP_LOADING));
+  EXPECT_FALSE(Open(UI_LOADING));
+  ASSERT_TRUE(RunUntil([&] { return Mode().GetPhase() == GMP_TimeWarp; }));
+  Settle();
+  EXPECT_TRUE(Open(UI_TIMEWARP_LOADING)) << "the warp under way keeps its loading screen";
+  Play(2.5f);
+  EXPECT_EQ(player->GetCurStageLevel(), 1);
+  Play(1);
+  EXPECT_EQ(player->GetCurStageLevel(), 2);
+  EXPECT_TRUE(Open(UI_TIMEWARP_LOADING));
+  auto* result = WaitFor<UITimeWarpSuccess>(UI_TIMEWARP_SUCCESS, 3);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(popups->GetPopUpUI(UI_TIMEWARP_LOADING)->IsClosing() || !Open(UI_TIMEWARP_LOADING));
+  EXPECT_EQ(result->m_nStageLevel, 2);
+  EXPECT_EQ(rig.mode->stageLevels, 0);
+  CloseScreen(UI_TIMEWARP_SUCCESS);
+  EXPECT_EQ(rig.mode->stageLevels, 1);
   ExpectAgreesWithServer();
 }
 
