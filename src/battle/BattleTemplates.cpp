@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "battle/Bomb.h"
 #include "battle/BonelEffect.h"
 #include "battle/ModelInfo.h"
 #include "battle/Weapon.h"
@@ -47,6 +48,7 @@ struct ModelSpec {
   int fireType = 0;
   bool useEffectIndex = false;
   float overlapMinAngle = 0;
+  std::string bomb;
 };
 
 struct BadData : std::runtime_error {
@@ -107,6 +109,9 @@ ModelSpec ParseSpec(const Json& j, Kind kind) {
   if (s.fireType < WFT_All || s.fireType > WFT_FirePosRandom) throw BadData("a fire type is 0 to 4");
   s.useEffectIndex = j.value("useEffectIndex", false);
   s.overlapMinAngle = j.value("overlapMinAngle", 0.0f);
+  s.bomb = j.value("bomb", std::string());
+  if (!s.bomb.empty() && s.bomb != "electric" && s.bomb != "explosion")
+    throw BadData("a bomb is \"electric\" or \"explosion\"");
   return s;
 }
 
@@ -168,6 +173,12 @@ void BuildEffect(GameObject& root, const ModelSpec& s) {
   effect->m_strAniName = s.animation;
   effect->m_bLoop = s.loop;
   AddSkeleton(root, s);
+  if (s.bomb.empty()) return;
+  AddCollider(root, s.radius);
+  if (s.bomb == "electric")
+    root.AddComponent<ElectricBomb>();
+  else
+    root.AddComponent<ExplosionBomb>();
 }
 
 // A projectile: a circle collider of the radius (bullets), a box collider of the size (beams and lasers)

@@ -5,6 +5,7 @@
 #include "battle/Monster.h"
 #include "battle/ProjectileInfo.h"
 #include "data/rtDataRows.h"
+#include "player/ItemSkillInfo.h"
 #include "player/SkillInfo.h"
 #include "player/WeaponItemInfo.h"
 
@@ -205,13 +206,40 @@ void PlayerAIManager::StartSkillEffect(SkillInfo* skillInfo, stUseSkillInfo& ent
   entry.m_BonelEffect = effect;
 }
 
+std::unique_ptr<Skill> PlayerAIManager::CreateBomb(SkillInfo* skillInfo) {
+  const ST type = skillInfo->GetSkillType();
+  if (type != ST::ST_FireBomb && type != ST::ST_IceBomb && type != ST::ST_ElectricBomb) return nullptr;
+  const std::string index = std::to_string(skillInfo->GetSkillIndex());
+  PlayerWeapon* user = m_UserWeapon.get();
+  auto* item = dynamic_cast<ItemSkillInfo*>(skillInfo);
+  if (!user || !item) {
+    engine::LogWarning("Battle: skill " + index + " needs the main weapon's attack; no weapon, no shot");
+    return nullptr;
+  }
+  const double attack = user->GetAttackValue();
+  if (type == ST::ST_FireBomb) return std::make_unique<SkillFireBomb>(m_OwnerUnit, item, attack, OnGetEnemyListEvent);
+  if (type == ST::ST_ElectricBomb)
+    return std::make_unique<SkillElectricBomb>(m_OwnerUnit, item, attack, OnGetEnemyListEvent);
+  auto ice = std::make_unique<SkillIceBomb>(m_OwnerUnit, item, attack);
+  if (!ice->IsReady()) {
+    engine::LogError("Battle: skill " + index + " links no shard weapon; no shot");
+    return nullptr;
+  }
+  ice->SetEvent([this](ProjectileInfo* info, engine::Vector3 p, engine::Vector3 d) {
+    m_ProjectileManager->AddProjectile(info, p, d);
+  });
+  return ice;
+}
+
 void PlayerAIManager::OnUseSkill(SkillInfo* skillInfo) {
   if (!skillInfo) return;
   const int32_t index = skillInfo->GetSkillIndex();
-  // Already in use: its bomb restarts (with the bombs), nothing more.
-  for (const stUseSkillInfo& u : m_listUseSkillInfo)
-    if (u.m_SkillInfo->GetSkillIndex() == index) return;
-  stUseSkillInfo entry{skillInfo, {}};
+  for (stUseSkillInfo& u : m_listUseSkillInfo) {
+    if (u.m_SkillInfo->GetSkillIndex() != index) continue;
+    if (u.m_Skill) u.m_Skill->InitData();
+    return;
+  }
+  stUseSkillInfo entry{skillInfo, {}, nullptr};
   StartSkillEffect(skillInfo, entry);
   const ST type = skillInfo->GetSkillType();
   if (type == ST::ST_Heal) {
@@ -221,15 +249,16 @@ void PlayerAIManager::OnUseSkill(SkillInfo* skillInfo) {
                         static_cast<double>(rate));
     return;
   }
-  PlayerWeapon* user = m_UserWeapon.get();
-  if ((type == ST::ST_FireBomb || type == ST::ST_IceBomb || type == ST::ST_ElectricBomb) && !user)
-    engine::LogWarning("Battle: skill " + std::to_string(index) + " needs the main weapon's attack; no weapon, no shot");
+  entry.m_Skill = CreateBomb(skillInfo);
+  // Only its rings end the electric item: without them it ends at once.
+  if (type == ST::ST_ElectricBomb && !entry.m_Skill) skillInfo->ForceSkillDeActive();
   if (type == ST::ST_DarkBomb) {
     for (stUseSkillInfo& u : m_listUseSkillInfo)
       if (u.m_SkillInfo->GetSkillType() == ST::ST_Laser) u.m_SkillInfo->ForceSkillDeActive();
     UpdateSkill();
   }
-  m_listUseSkillInfo.push_back(entry);
+  m_listUseSkillInfo.push_back(std::move(entry));
+  PlayerWeapon* user = m_UserWeapon.get();
   ForEachWeapon([&](PlayerWeapon* w) { w->OnUseSkill(skillInfo, user); });
 }
 
@@ -237,12 +266,24 @@ void PlayerAIManager::EndSkill(stUseSkillInfo& entry) {
   ForEachWeapon([&](PlayerWeapon* w) { w->OnDoneSkill(entry.m_SkillInfo); });
   if (BonelEffect* effect = entry.m_BonelEffect.get()) effect->OnEffectAnimationStop();
   m_ProjectileManager->DelProjectile(entry.m_SkillInfo);
+  if (entry.m_Skill && entry.m_Skill->GetProjectileInfo()) m_listEndedSkill.push_back(std::move(entry.m_Skill));
+}
+
+void PlayerAIManager::DropEndedSkills() {
+  std::erase_if(m_listEndedSkill, [this](const std::unique_ptr<Skill>& skill) {
+    return !m_ProjectileManager->IsUsing(skill->GetProjectileInfo());
+  });
 }
 
 void PlayerAIManager::UpdateSkill() {
+  DropEndedSkills();
   for (size_t i = m_listUseSkillInfo.size(); i-- > 0;) {
-    if (m_listUseSkillInfo[i].m_SkillInfo->IsActive()) continue;
-    stUseSkillInfo entry = m_listUseSkillInfo[i];
+    stUseSkillInfo& u = m_listUseSkillInfo[i];
+    if (u.m_SkillInfo->IsActive()) {
+      if (u.m_Skill) u.m_Skill->OnUpdate();
+      continue;
+    }
+    stUseSkillInfo entry = std::move(u);
     m_listUseSkillInfo.erase(m_listUseSkillInfo.begin() + static_cast<std::ptrdiff_t>(i));
     EndSkill(entry);
   }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "battle/AIManager.h"
 #include "battle/BonelEffect.h"
+#include "battle/Skill.h"
 #include "battle/Weapon.h"
 
 class SkillInfo;
@@ -22,6 +24,7 @@ class PlayerAIManager : public AIManager {
   struct stUseSkillInfo {
     SkillInfo* m_SkillInfo = nullptr;
     EffectHandle m_BonelEffect;
+    std::unique_ptr<Skill> m_Skill;  // the running bomb, or none
   };
 
   using AIManager::AIManager;
@@ -34,9 +37,11 @@ class PlayerAIManager : public AIManager {
   void OnUpdate() override;
   void OnPause(bool bPause) override;
 
-  // After the skill has started: its effect, a heal at once, the others listed and told to the weapons.
+  // After the skill has started: its effect, a heal at once, the others listed with their bomb and told to
+  // the weapons. A skill already in use restarts its bomb, nothing more.
   void OnUseSkill(SkillInfo* skillInfo);
-  // Skills whose run time has ended (or that were forced off) leave the list; the weapons are told.
+  // Bombs of skills in use step; skills whose run time has ended (or that were forced off) leave the list
+  // and the weapons are told.
   void UpdateSkill();
   bool IsVolleyFire() const;
   const std::vector<stUseSkillInfo>& GetUseSkillList() const { return m_listUseSkillInfo; }
@@ -81,8 +86,13 @@ class PlayerAIManager : public AIManager {
   // pause state.
   void Mount(PlayerWeapon* weapon, engine::Quaternion rotation, WeaponItemInfo* item, int nLevel);
   void StartSkillEffect(SkillInfo* skillInfo, stUseSkillInfo& entry);
+  // The bomb of a fire, ice or electric item skill; none (logged) without a main weapon or a shard row.
+  std::unique_ptr<Skill> CreateBomb(SkillInfo* skillInfo);
   void EndSkill(stUseSkillInfo& entry);
+  // Ended bombs whose shots still fly keep the description those shots read until the last is gone.
+  void DropEndedSkills();
   static engine::Quaternion SlotRotation(int nSlotPos);
 
   WeaponSource m_WeaponSource;
+  std::vector<std::unique_ptr<Skill>> m_listEndedSkill;
 };

@@ -52,7 +52,9 @@ void Projectile::SetInfo(ProjectileInfo* info, Vector3 vStartPos, Vector3 vDir) 
   PlayAttackSound();
 }
 
-void Projectile::StartHitEffect(Unit* colUnit, Vector3 vPos) {
+void Projectile::StartHitEffect(Unit* colUnit, Vector3 vPos) { PlayHitEffect(colUnit, vPos); }
+
+void Projectile::PlayHitEffect(Unit* colUnit, Vector3 vPos) {
   if (!colUnit || colUnit->GetUnitType() == UT_SpecialItem) return;
   if (BonelEffect* effect = BonelEffect::Take(kHitEffect)) {
     effect->transform().SetPosition({vPos.x, vPos.y, kEffectZ});

@@ -44,6 +44,8 @@ class Projectile : public engine::Component {
   static bool CanHit(const ProjectileInfo& info, const Unit* unit);
   // One hit of the description on the unit (its own critical roll).
   static void HitUnit(const ProjectileInfo& info, Unit* unit);
+  // The hit effect on a unit at a point: none for a special item.
+  static void PlayHitEffect(Unit* colUnit, engine::Vector3 vPos);
   // A unit's rim point toward p.
   static engine::Vector3 RimPoint(const Unit* unit, engine::Vector3 p);
 

@@ -86,6 +86,12 @@ void ProjectileManager::DelProjectile(const SkillInfo* skillInfo) {
   }
 }
 
+bool ProjectileManager::IsUsing(const ProjectileInfo* info) const {
+  for (const auto& ref : m_listProjectil)
+    if (const Projectile* p = ref.get(); p && p->GetInfo() == info) return true;
+  return false;
+}
+
 void ProjectileManager::OnPause(bool bPause) {
   m_bPause = bPause;
   for (const auto& ref : m_listProjectil)

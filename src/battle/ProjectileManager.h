@@ -34,6 +34,8 @@ class ProjectileManager {
   void OnStageDone() {}
 
   bool IsPause() const { return m_bPause; }
+  // Whether a listed projectile reads that description.
+  bool IsUsing(const ProjectileInfo* info) const;
   size_t Count() const { return m_listProjectil.size(); }
   const std::vector<engine::Ref<Projectile>>& GetProjectiles() const { return m_listProjectil; }
 
