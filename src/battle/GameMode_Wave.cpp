@@ -29,11 +29,6 @@ constexpr const char* kDropRateKey = "InGameSpecialItemSpawnRandomRate";
 
 const rtDataMethod* Design() { return OrbaltDataManager::GetMethod(); }
 
-int CoinItemIndex() {
-  const GoodsItemInfo* coin = PlayerGameInfo::Instance()->GetItemGoods(CommDefine::GoodsType::GT_Coin);
-  return coin ? coin->GetItemIndex() : 0;
-}
-
 bool IsEnemy(const Unit* unit) { return unit->GetUnitType() == UT_Monster || unit->GetUnitType() == UT_Boss; }
 
 // The group at that position of a link list, or none.
@@ -216,5 +211,5 @@ void GameMode::OnRewardGold(Unit* monster) {
   const Player* player = GetPlayer();
   float fBonus = 1.0f + (player ? player->ResultAbilityInfo().m_fGetGold : 0.0f);
   double dGold = m_UnitBalanceInfo.GetMonsterGoldValue(static_cast<Monster*>(monster)->GetMonsterType()) * fBonus;
-  m_getUIGameManager->OnRewardGold(CoinItemIndex(), dGold, monster->GetPosition());
+  m_getUIGameManager->OnRewardGold(GetGoodsItemIndex(CommDefine::GoodsType::GT_Coin), dGold, monster->GetPosition());
 }
