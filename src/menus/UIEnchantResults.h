@@ -22,6 +22,10 @@ class UIInventoryEnchantResult : public UIPopUp {
   void CloseAnimationComplete() override {
     if (OnEnchantDoneEvent) OnEnchantDoneEvent();
   }
+  void OnDestroy() override {
+    OnEnchantDoneEvent = nullptr;
+    UIPopUp::OnDestroy();
+  }
 
   std::string m_strModelName;
   std::function<void()> OnEnchantDoneEvent;
@@ -60,6 +64,11 @@ class UIInventoryWeaponDisassembleComplete : public UIPopUp {
   }
   // The gems fly to the counter from the screen, then the done callback.
   void CloseAnimationComplete() override;
+  void OnDestroy() override {
+    OnDisassembleDoneEvent = nullptr;
+    OnRewardGoodsEffectEvent = nullptr;
+    UIPopUp::OnDestroy();
+  }
 
   std::string m_strModelName;
   ItemInfo* m_getItemInfo = nullptr;

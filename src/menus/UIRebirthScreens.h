@@ -23,6 +23,10 @@ class UIRebirthCompleteMessageBox : public UIPopUp {
   void CloseAnimationComplete() override {
     if (OnCloseEvent) OnCloseEvent(m_RebirthRewardItemInfo);
   }
+  void OnDestroy() override {
+    OnCloseEvent = nullptr;
+    UIPopUp::OnDestroy();
+  }
 
   std::shared_ptr<GDReceiveReawrdInfo> m_RebirthRewardItemInfo;
   CloseEvent OnCloseEvent;
@@ -36,6 +40,10 @@ class UIRebirthSuccess : public UIPopUp {
   void SetInfo(double dRebirthPoint) { m_dRebirthPoint = dRebirthPoint; }
   void CloseAnimationComplete() override {
     if (OnRebirthDoneEvent) OnRebirthDoneEvent();
+  }
+  void OnDestroy() override {
+    OnRebirthDoneEvent = nullptr;
+    UIPopUp::OnDestroy();
   }
 
   double m_dRebirthPoint = 0;

@@ -22,6 +22,10 @@ class UIRewardWeaponComplete : public UIPopUp {
   void CloseAnimationComplete() override {
     if (OnBuyWeaponDoneEvent) OnBuyWeaponDoneEvent();
   }
+  void OnDestroy() override {
+    OnBuyWeaponDoneEvent = nullptr;
+    UIPopUp::OnDestroy();
+  }
 
   std::vector<const rtDataItem*> m_listWeapon;
   std::string m_strRewardDescription;

@@ -23,6 +23,10 @@ class UITimeWarpSuccess : public UIPopUp {
   void CloseAnimationComplete() override {
     if (OnCloseEvent) OnCloseEvent();
   }
+  void OnDestroy() override {
+    OnCloseEvent = nullptr;
+    UIPopUp::OnDestroy();
+  }
 
   int m_nStageLevel = 0;
   std::function<void()> OnCloseEvent;

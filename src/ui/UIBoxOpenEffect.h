@@ -19,6 +19,10 @@ class UIBoxOpenEffect : public UIPopUp {
   void CloseAnimationComplete() override {
     if (OnDoneEvent2) OnDoneEvent2(m_RewardInfo);
   }
+  void OnDestroy() override {
+    OnDoneEvent2 = nullptr;
+    UIPopUp::OnDestroy();
+  }
 
   std::shared_ptr<GDReceiveReawrdInfo> m_RewardInfo;
   DoneEvent2 OnDoneEvent2;

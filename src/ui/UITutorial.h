@@ -26,6 +26,11 @@ class UITutorial : public UIPopUp {
   void CloseAnimationComplete() override {
     if (OnTutorialCloseEvent) OnTutorialCloseEvent();
   }
+  void OnDestroy() override {
+    OnTutorialCompleteEvent = nullptr;
+    OnTutorialCloseEvent = nullptr;
+    UIPopUp::OnDestroy();
+  }
 
   TutorialPhase m_eTutorialPhase = FTP_BaseControl;
   double m_dGoldCount = 0;
