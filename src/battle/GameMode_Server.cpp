@@ -45,11 +45,6 @@ PlayerGameInfo& State() { return *PlayerGameInfo::Instance(); }
 WebNetwork& Hub() { return *WebNetwork::Instance(); }
 std::string Token() { return State().GetAccessToken(); }
 
-int GoodsIndex(GoodsType type) {
-  const GoodsItemInfo* goods = State().GetItemGoods(type);
-  return goods ? goods->GetItemIndex() : 0;
-}
-
 void CountQuest(QuestType kind) {
   if (QuestManager* quests = QuestManager::Instance()) quests->OnQuestFill(1, 0, kind);
 }
@@ -345,7 +340,7 @@ void GameMode::OnGoldExchange(int nPayCount, engine::Vector3 vPos) {
   // Nothing to pay is no exchange.
   if (nPayCount <= 0 || state.GetDiaCount() < nPayCount) return;
   const double gold = GetGoldExchangeCount();
-  const int coin = GoodsIndex(GoodsType::GT_Coin);
+  const int coin = GetGoodsItemIndex(GoodsType::GT_Coin);
   WebNetwork::DoneEvent onSuccess = WhileAlive(this, [nPayCount, gold, coin, vPos](GameMode& m) {
     m.OnGoldExchangeSuccess(nPayCount, gold, coin, vPos);
   });
@@ -408,7 +403,7 @@ void GameMode::OnShowAdsRewardDone() {
 void GameMode::OnShowAdsRewardSuccess(packetRecvBaseReward* recv, stItemInfo rewardGoldInfo) {
   // The watched video counts once the server has granted its reward.
   CountQuest(QuestType::QT_ShowADS);
-  const stItemInfo gem{GoodsIndex(GoodsType::GT_Gem), recv ? static_cast<double>(recv->nGem) : 0.0};
+  const stItemInfo gem{GetGoodsItemIndex(GoodsType::GT_Gem), recv ? static_cast<double>(recv->nGem) : 0.0};
   State().SetShowAdsNextTime();
   if (m_getUIGameManager) m_getUIGameManager->OnRewardShowAds(gem, rewardGoldInfo);
 }
