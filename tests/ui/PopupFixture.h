@@ -94,6 +94,7 @@ struct PopupFixture : ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(orbalt_test::LoadDesignData(rtDataEnum::TABLE::LanguageEnglish));
     RegisterFrameworkPopUpTemplates(res);
+    RegisterOwnPopUps();
     RegisterTestPopUps(res);
     ResourceManager::Instance()->InitPopUpUI();
     engine::GameObject* root = e.Create("UI Root");
@@ -101,6 +102,9 @@ struct PopupFixture : ::testing::Test {
     manager = e.Create("PopUpManager", root)->AddComponent<PopUpManager>();
   }
 
+  // The real popups of a test: registered before the stand-ins, so that they win over a stand-in of the
+  // same identity.
+  virtual void RegisterOwnPopUps() {}
   // Builds the popup index again after more templates were registered (it is built once per cache
   // manager).
   void ReindexPopUps() {
