@@ -1,0 +1,419 @@
+// The stage controller end to end: the real game from a cold start against the stand-in server, through the
+// real request hub, banners and hub. Result screens and offers are small templates that answer as the real
+// ones do; the test kills what the waves send (and, when told, the boss) the moment they are listed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ColdStart.h"
+#include "battle/AdventureMode.h"
+#include "battle/BattleTemplates.h"
+#include "battle/Player.h"
+#include "battle/SpecialItem.h"
+#include "data/OrbaltDataManager.h"
+#include "data/rtDataRows.h"
+#include "engine/input.h"
+#include "player/GlobalFunction.h"
+#include "player/PlayerGameInfo.h"
+#include "ui/PopUpManager.h"
+#include "ui/UIGameManager.h"
+#include "ui/UIMessageBox.h"
+#include "ui/UIPopUpTemplate.h"
+#include "ui/UIStageResults.h"
+#include "ui/UITemplateTools.h"
+
+namespace {
+
+constexpr float kAnswerAfter = 0.5f;  // game seconds a test screen stays open
+
+// A result screen that answers by itself: its answer is taken kAnswerAfter after it opened, its report
+// comes from its closing step, as the real screens do.
+template <class Base>
+class Answering : public Base {
+ public:
+  void Open() override {
+    Base::Open();
+    m_fShown = 0;
+    m_bAnswered = false;
+  }
+  void Update() override {
+    if (!this->IsOpened() || m_bAnswered) return;
+    m_fShown += this->engine().time().deltaTime();
+    if (m_fShown < kAnswerAfter) return;
+    m_bAnswered = true;
+    Answer();
+    this->Close();
+  }
+  virtual void Answer() {}
+
+ private:
+  float m_fShown = 0;
+  bool m_bAnswered = false;
+};
+
+// The stage and theme success: the goods fly when OK is taken; the close reports the reward item or OK.
+template <class Base>
+class TestSuccess final : public Answering<Base> {
+ public:
+  void Answer() override {
+    auto fly = this->OnRewardGoodsEffectEvent;
+    if (!fly) return;
+    fly(this->m_rewardGoldInfo.nItemIndex, this->m_rewardGoldInfo.dItemCount, this->m_PopupCamera, {0, 0, 0});
+    if (this->m_rewardGemInfo.dItemCount > 0)
+      fly(this->m_rewardGemInfo.nItemIndex, this->m_rewardGemInfo.dItemCount, this->m_PopupCamera, {0, 0, 0});
+  }
+  void CloseAnimationComplete() override {
+    if (this->m_dataStageClearRewardItem && this->OnStageClearReward) {
+      auto report = this->OnStageClearReward;
+      report(this->m_dataStageClearRewardItem, this->GetPopUIID(), this->GetSuccessType(), this->m_StageClearResultData);
+    } else if (this->OnOKEvent) {
+      auto report = this->OnOKEvent;
+      report(this->GetSuccessType(), this->m_StageClearResultData);
+    }
+  }
+};
+
+class TestFail final : public Answering<UIStageFail> {
+ public:
+  void CloseAnimationComplete() override {
+    if (auto report = OnOKEvent) report();
+  }
+};
+
+// The reward box hands the reply's item to the player state, then reports.
+class TestClearReward final : public Answering<UIStageClearReward> {
+ public:
+  void Answer() override {
+    if (m_StageClearResultData.rewardItemInfo) PlayerGameInfo::Instance()->AddItem(m_StageClearResultData.rewardItemInfo);
+  }
+  void CloseAnimationComplete() override {
+    if (auto report = OnOKEvent) report(m_SuccessType, m_StageClearResultData);
+  }
+};
+
+// An offer declined: the way on is its cancel callback.
+template <class Base>
+class TestOffer final : public Answering<Base> {
+ public:
+  void CloseAnimationComplete() override {
+    if (auto report = this->OnCancleEvent) report();
+  }
+};
+
+template <class T>
+void RegisterAnswering(engine::Resources& resources, UI_ID eID, const char* name) {
+  UIPopUpTemplate::Register(resources, eID, name, [](engine::GameObject& root) {
+    auto* popup = root.AddComponent<T>();
+    UITemplateTools::MakeFrame(root, *popup, {.width = 600, .height = 400, .exit = false});
+  });
+}
+
+void RegisterResultScreens(engine::Resources& r) {
+  RegisterAnswering<TestSuccess<UIStageSuccess>>(r, UI_STAGE_SUCCESS, "UIStageSuccess");
+  RegisterAnswering<TestSuccess<UIThemeSuccess>>(r, UI_THEME_SUCCESS, "UIThemeSuccess");
+  RegisterAnswering<TestFail>(r, UI_STAGE_FAIL, "UIStageFail");
+  RegisterAnswering<TestClearReward>(r, UI_STAGE_CLEAR_REWARD, "UIStageClearReward");
+  RegisterAnswering<TestOffer<UIStageFailAD>>(r, UI_STAGE_FAIL_AD, "UIStageFailAD");
+  RegisterAnswering<TestOffer<UIStageClearAD>>(r, UI_STAGE_CLEAR_AD, "UIStageClearAD");
+}
+
+server::Fault Fail(std::string path, server::Fault::Kind kind, int result = 0, int times = 1) {
+  server::Fault f;
+  f.path = std::move(path);
+  f.kind = kind;
+  f.result = result;
+  f.times = times;
+  return f;
+}
+
+struct StageRun : e2etest::ColdStart {
+  engine::Ref<GameMode> mode;
+  std::vector<GameModePhase> phases;  // each phase as it was entered
+  bool killMonsters = true;
+  bool killBoss = true;
+  bool withResultScreens = true;
+
+  void BootGame(uint32_t seed = 7) {
+    random.Seed(seed);
+    settings.Set("request_timeout", "3");
+    beforeInstall = [this](engine::Engine& engine) {
+      std::string why;
+      EXPECT_TRUE(BattleTemplates::RegisterFile(engine.platform().resources, ORBALT_ASSETS_DIR "/models.json", &why))
+          << why;
+      if (withResultScreens) RegisterResultScreens(engine.platform().resources);
+    };
+    Boot();
+    ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(mode); }, 60)) << out.str();
+  }
+  // One frame: the runner's step, then the kills, then the phase trace.
+  bool Frame() {
+    if (!mode) mode = e->FindObjectOfType<GameMode>();
+    if (!runner->Step()) return false;
+    if (mode) Kill();
+    if (mode && (phases.empty() || phases.back() != mode->GetPhase())) phases.push_back(mode->GetPhase());
+    return true;
+  }
+  bool RunUntil(const std::function<bool()>& done, double seconds = 120) {
+    const double end = e->time().unscaledTime() + seconds;
+    while (!done())
+      if (e->time().unscaledTime() >= end || !Frame()) return done();
+    return true;
+  }
+  bool RunUntilPhase(GameModePhase phase, double seconds = 120) {
+    return RunUntil([this, phase] { return mode && mode->GetPhase() == phase; }, seconds);
+  }
+  void RunFor(double seconds) {
+    RunUntil([] { return false; }, seconds);
+  }
+  void Kill() {
+    UnitManager* units = mode->GetUnitManager();
+    if (!units) return;
+    const UnitList listed = units->GetMonsters();
+    for (const auto& ref : listed) {
+      Unit* u = ref.get();
+      if (!u || u->IsDead()) continue;
+      if (u->GetUnitType() == UT_Boss ? !killBoss : !killMonsters) continue;
+      for (int hit = 0; hit < SpecialItem::kHitCount && !u->IsDead(); ++hit) u->OnHit(1e12, false);
+    }
+  }
+  PlayerGameInfo& State() const { return *PlayerGameInfo::Instance(); }
+  server::Json Record() const {
+    return srv->server().Player(srv->server().TokenOwner(State().GetAccessToken()))["record"];
+  }
+  int Count(std::string_view line) const {
+    return static_cast<int>(std::count_if(runner->lines().begin(), runner->lines().end(),
+                                          [line](const ProgressLine& l) { return l.text == line; }));
+  }
+  bool BoxOpen() const {
+    PopUpManager* popups = PopUpManager::Instance();
+    return popups && popups->IsPopupUIOpened(UI_MESSAGEBOX);
+  }
+  // Frames since phases.size() was n, in order.
+  std::vector<GameModePhase> PhasesSince(size_t n) const {
+    return {phases.begin() + static_cast<std::ptrdiff_t>(std::min(n, phases.size())), phases.end()};
+  }
+  // Plays the current stage to the banner of the next one.
+  void ClearStage() {
+    const int level = State().GetCurStageLevel();
+    ASSERT_TRUE(RunUntil([this, level] { return State().GetCurStageLevel() == level + 1 && mode->GetPhase() == GMP_Play; }))
+        << out.str();
+  }
+};
+
+struct StageE2E : ::testing::Test, StageRun {
+  void TearDown() override { Stop(); }
+};
+
+TEST_F(StageE2E, AStageRunsThroughEveryPhaseToTheNextStage) {
+  BootGame();
+  ASSERT_EQ(State().GetCurStageLevel(), 1);
+  const size_t start = 0;
+  ClearStage();
+  EXPECT_EQ(PhasesSince(start), (std::vector<GameModePhase>{GMP_Init, GMP_Ready, GMP_Play, GMP_BossReady, GMP_Boss,
+                                                            GMP_StageClear, GMP_Next, GMP_Ready, GMP_Play}));
+  EXPECT_EQ(Count("request stage/stageClear -> 1"), 1);
+  EXPECT_EQ(Count("request quest/updateQuest -> 1"), 1);
+  EXPECT_GE(Count("request stage/updateInfo -> 1"), 1);
+  for (const char* popup : {"popup UI_STAGE_LEVEL", "popup UI_STAGE_START", "popup UI_STAGE_BOSS",
+                            "popup UI_STAGE_SUCCESS", "popup UI_STAGE_NEXT"})
+    EXPECT_GE(Count(popup), 1) << popup << out.str();
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
+  // The clear told the server the gold after the reward; the screen's flight credited the same reward here.
+  EXPECT_DOUBLE_EQ(State().GetGoldCount(), Record()["gold"].get<double>());
+  EXPECT_FALSE(mode->IsPause());
+  EXPECT_FALSE(mode->IsBossBattle());
+}
+
+TEST_F(StageE2E, ThePlayersDeathFailsTheStageAndTheSameStageStartsAgain) {
+  BootGame();
+  ASSERT_TRUE(RunUntilPhase(GMP_Play));
+  RunFor(1);
+  const size_t n = phases.size();
+  mode->GetPlayer()->OnHit(1e12, false);
+  ASSERT_TRUE(RunUntil([this] { return Count("request stage/stageFail -> 1") == 1; }, 30)) << out.str();
+  EXPECT_EQ(Count("popup UI_STAGE_FAIL"), 1);
+  ASSERT_TRUE(RunUntilPhase(GMP_ReStage, 30));
+  ASSERT_TRUE(RunUntilPhase(GMP_Play, 30));
+  EXPECT_EQ(PhasesSince(n), (std::vector<GameModePhase>{GMP_ReStage, GMP_Init, GMP_Ready, GMP_Play}));
+  EXPECT_EQ(State().GetCurStageLevel(), 1);
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 1);
+  EXPECT_GT(mode->GetPlayer()->GetCurHP(), 0);
+}
+
+TEST_F(StageE2E, TheBossTimeRunningOutFailsTheStageWithoutTheFailScreen) {
+  killBoss = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPhase(GMP_Boss)) << out.str();
+  const size_t n = phases.size();
+  RunFor(GetKeyValueFloat("InGameBossBattleTime") + 1);
+  // Until the hub has its boss banner, the test stands in for its boss timer.
+  UIGameManager* hub = e->FindObjectOfType<UIGameManager>();
+  if (!hub->m_UIBossBattle && Count("request stage/stageFail -> 1") == 0) hub->GetEvents().bossBattleTimeDoneEvent();
+  ASSERT_TRUE(RunUntil([this] { return Count("request stage/stageFail -> 1") == 1; }, 5)) << out.str();
+  EXPECT_TRUE(mode->IsTimeOut());
+  EXPECT_EQ(Count("popup UI_STAGE_FAIL"), 0);
+  ASSERT_TRUE(RunUntilPhase(GMP_ReStage, 30));
+  ASSERT_TRUE(RunUntilPhase(GMP_Play, 30));
+  EXPECT_EQ(PhasesSince(n), (std::vector<GameModePhase>{GMP_ReStage, GMP_Init, GMP_Ready, GMP_Play}));
+  EXPECT_FALSE(mode->IsTimeOut());
+  EXPECT_EQ(State().GetCurStageLevel(), 1);
+}
+
+TEST_F(StageE2E, TheLastStageOfAThemeLeadsThroughAFadeToTheNextTheme) {
+  BootGame();
+  const rtDataThema* first = mode->GetCurStage()->linkThema.GetData();
+  ASSERT_NE(first, nullptr);
+  int levels = 0;
+  while (GlobalFunction::GetStageData(State().GetCurStageLevel() + 1)->linkThema.GetData() == first && levels++ < 10)
+    ClearStage();
+  const size_t n = phases.size();
+  const int last = State().GetCurStageLevel();
+  ASSERT_TRUE(RunUntil([this, last] { return State().GetCurStageLevel() == last + 1 && mode->GetPhase() == GMP_Play; }))
+      << out.str();
+  EXPECT_EQ(Count("popup UI_THEME_SUCCESS"), 1);
+  EXPECT_EQ(PhasesSince(n), (std::vector<GameModePhase>{GMP_BossReady, GMP_Boss, GMP_StageClear, GMP_Next,
+                                                        GMP_ReStage, GMP_Init, GMP_Ready, GMP_Play}));
+  const rtDataThema* next = mode->GetCurStage()->linkThema.GetData();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next->Index, first->Index);
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], last + 1);
+}
+
+// A clear that fails shows its box; once the box is closed it is sent again, and the stage is credited once.
+TEST_F(StageE2E, AFailedClearIsSentAgainAfterItsBoxAndCreditedOnce) {
+  for (server::Fault::Kind kind :
+       {server::Fault::Kind::Result, server::Fault::Kind::Truncate, server::Fault::Kind::Drop, server::Fault::Kind::Hang}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    StageRun run;
+    run.BootGame();
+    server::Fault fault = Fail("stage/stageClear", kind, 0, 1);
+    fault.holdMs = 5000;
+    run.srv->server().faults().Add(fault);
+    ASSERT_TRUE(run.RunUntilPhase(GMP_Boss)) << run.out.str();
+    const double gold = run.State().GetGoldCount();
+    run.ClearStage();
+    EXPECT_EQ(run.Count("request stage/stageClear -> 1"), 1);
+    EXPECT_EQ(run.Count("popup UI_STAGE_SUCCESS"), 1);
+    EXPECT_EQ(run.Record()["cur_adventure_stage_level"], 2);
+    EXPECT_DOUBLE_EQ(run.State().GetGoldCount(), run.Record()["gold"].get<double>());
+    EXPECT_GT(run.State().GetGoldCount(), gold);
+    run.Stop();
+  }
+}
+
+// When the clear keeps failing the stage starts again instead of waiting for ever.
+TEST_F(StageE2E, AClearThatKeepsFailingStartsTheStageAgain) {
+  BootGame();
+  srv->server().faults().Add(Fail("stage/stageClear", server::Fault::Kind::Result, 0, 2));
+  ASSERT_TRUE(RunUntilPhase(GMP_StageClear)) << out.str();
+  const size_t n = phases.size();
+  ASSERT_TRUE(RunUntilPhase(GMP_Play, 60)) << out.str();
+  EXPECT_EQ(PhasesSince(n), (std::vector<GameModePhase>{GMP_ReStage, GMP_Init, GMP_Ready, GMP_Play}));
+  EXPECT_EQ(State().GetCurStageLevel(), 1);
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 1);
+  EXPECT_FALSE(mode->IsPause());
+  // The next clear goes through.
+  ClearStage();
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
+}
+
+// A fail request that fails still leads to the same stage again.
+TEST_F(StageE2E, AFailedFailRequestStillStartsTheStageAgain) {
+  BootGame();
+  srv->server().faults().Add(Fail("stage/stageFail", server::Fault::Kind::Result, 0, 2));
+  ASSERT_TRUE(RunUntilPhase(GMP_Play));
+  const size_t n = phases.size();
+  mode->GetPlayer()->OnHit(1e12, false);
+  ASSERT_TRUE(RunUntil([this, n] { return phases.size() > n && phases.back() == GMP_Play; }, 60)) << out.str();
+  EXPECT_EQ(PhasesSince(n), (std::vector<GameModePhase>{GMP_ReStage, GMP_Init, GMP_Ready, GMP_Play}));
+}
+
+// The back key: the banners never take it, so it opens the exit question; a pausable screen on top takes it.
+TEST_F(StageE2E, TheBackKeyInEachPhase) {
+  killBoss = false;
+  BootGame();
+  auto press = [this] {
+    input.SetKey(engine::KeyCode::Escape, true);
+    Frame();
+    input.SetKey(engine::KeyCode::Escape, false);
+    Frame();
+  };
+  auto closeBox = [this] {
+    auto* box = PopUpManager::Instance()->GetPopUpUI<UIMessageBox>(UI_MESSAGEBOX);
+    ASSERT_NE(box, nullptr);
+    box->Close();
+    ASSERT_TRUE(RunUntil([this] { return !BoxOpen(); }, 2));
+  };
+  struct Case {
+    GameModePhase phase;
+    UI_ID banner;
+  };
+  for (Case c : {Case{GMP_Ready, UI_STAGE_LEVEL}, Case{GMP_Play, UI_STAGE_START}, Case{GMP_Play, UI_NONE},
+                 Case{GMP_BossReady, UI_STAGE_BOSS}, Case{GMP_Boss, UI_NONE}}) {
+    SCOPED_TRACE(c.phase);
+    ASSERT_TRUE(RunUntil([&] {
+      PopUpManager* p = PopUpManager::Instance();
+      bool banner = c.banner == UI_NONE ? !p->IsPopupUIOpened(UI_STAGE_START) : p->IsPopupUIOpened(c.banner);
+      return mode->GetPhase() == c.phase && banner;
+    })) << out.str();
+    press();
+    EXPECT_TRUE(BoxOpen());
+    EXPECT_EQ(mode->GetPhase(), c.phase);
+    closeBox();
+  }
+  killBoss = true;
+  // The clear's result screen is on top: the key closes it and the stage goes on to the next.
+  ASSERT_TRUE(RunUntil([] { return PopUpManager::Instance()->IsPopupUIOpened(UI_STAGE_SUCCESS); })) << out.str();
+  press();
+  EXPECT_FALSE(BoxOpen());
+  EXPECT_FALSE(PopUpManager::Instance()->IsPopupUIOpened(UI_STAGE_SUCCESS) &&
+               !PopUpManager::Instance()->GetPopUpUI(UI_STAGE_SUCCESS)->IsClosing());
+}
+
+// Without result screens (their templates missing) the stage still goes on and pays what it told the server.
+TEST_F(StageE2E, WithoutResultScreensTheStageGoesOnAndPaysItsReward) {
+  withResultScreens = false;
+  BootGame();
+  ClearStage();
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
+  EXPECT_DOUBLE_EQ(State().GetGoldCount(), Record()["gold"].get<double>());
+}
+
+// The same seed against the same server state gives the same stage trace.
+TEST(StageTrace, TheSameSeedGivesTheSameStagesTwice) {
+  auto trace = [](uint32_t seed) {
+    StageRun run;
+    run.BootGame(seed);
+    std::vector<std::pair<double, std::string>> centres;
+    // Each spawn centre as it is drawn, with the frame's time.
+    engine::Vector3 last = run.mode->m_vSelectWavePointCenter;
+    auto note = [&] {
+      engine::Vector3 c = run.mode->m_vSelectWavePointCenter;
+      if (c.x != last.x || c.y != last.y) centres.emplace_back(run.e->time().time(), std::to_string(c.x) + "," + std::to_string(c.y));
+      last = c;
+      return false;
+    };
+    for (int stage = 0; stage < 2; ++stage) {
+      const int level = run.State().GetCurStageLevel();
+      EXPECT_TRUE(run.RunUntil([&] { return note() || (run.State().GetCurStageLevel() == level + 1 && run.mode->GetPhase() == GMP_Play); }));
+    }
+    std::vector<std::pair<double, std::string>> lines;
+    for (const ProgressLine& l : run.runner->lines()) lines.emplace_back(l.time, l.text);
+    lines.emplace_back(0, "gold " + std::to_string(run.State().GetGoldCount()));
+    run.Stop();
+    return std::make_pair(lines, centres);
+  };
+  const auto a = trace(11);
+  const auto b = trace(11);
+  EXPECT_GE(a.first.size(), 20u);
+  EXPECT_GE(a.second.size(), 4u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.second, trace(12).second);
+}
+
+// Left for the rebirth and time-warp sequences (the server-backed commands): a rebirth and a time warp
+// through the same road, each ending in the stage-level banner.
+
+}  // namespace
