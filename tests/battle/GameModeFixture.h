@@ -77,7 +77,8 @@ struct GameModeFixture : HttpHolder, BattleFixture {
       return down;
     });
     PlayerGameInfo::Instance()->Init(true);
-    EXPECT_TRUE(PlayerGameInfo::Instance()->LoadData(R"({"access_token": "t", "gold": 100})"));
+    EXPECT_TRUE(PlayerGameInfo::Instance()->LoadData(
+        R"({"access_token": "t", "gold": 100, "quest_info": [{"nQuestListIndex": 1, "nCurQuestIndex": 11}]})"));
     engine::GameObject* camObj = e.Create("GameCamera");
     camera = camObj->AddComponent<engine::Camera>();
     auto* cameraMgr = camObj->AddComponent<CameraManager>();

@@ -9,6 +9,7 @@
 
 #include "GameModeFixture.h"
 #include "battle/BuffManager.h"
+#include "player/QuestManager.h"
 
 namespace battletest {
 namespace {
@@ -167,8 +168,12 @@ TEST_F(WaveTest, KillsPayFeverPointsAndOnlyMonstersPayGoldWithThePlayersBonus) {
   double gold = mode->m_UnitBalanceInfo.GetMonsterGoldValue(CommDefine::MonsterType::MT_Medium) * 1.5;
   EXPECT_GT(gold, 0);
   EXPECT_DOUBLE_EQ(state->GetGoldCount(), 100 + gold);
+  QuestInfo* kills = QuestManager::Instance()->GetQuestInfo(11);  // counts monsters, not bosses
+  ASSERT_NE(kills, nullptr);
+  EXPECT_EQ(kills->GetQuestCurConditionCount(), 1);
   b->OnHit(1e12, false);
   EXPECT_DOUBLE_EQ(state->GetGoldCount(), 100 + gold) << "the boss's gold comes with the stage clear";
+  EXPECT_EQ(kills->GetQuestCurConditionCount(), 1) << "the boss's kill is reported as a boss";
   EXPECT_TRUE(mode->IsFever()) << "the boss's 30 fill the gauge";
   EXPECT_EQ(state->GetFeverPoint(), 0);
 }
