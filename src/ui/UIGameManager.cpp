@@ -11,10 +11,17 @@
 #include "player/QuestInfo.h"
 #include "player/QuestManager.h"
 #include "player/ItemInfo.h"
+#include "ui/HUDManager.h"
 #include "ui/PimTools.h"
+#include "ui/UIActiveSkill.h"
+#include "ui/UIBossBattle.h"
+#include "ui/UIBuffInfo.h"
 #include "ui/UINormalAttack.h"
+#include "ui/UIPlayerInfo.h"
 #include "ui/UIScreenFade.h"
+#include "ui/UIStageState.h"
 #include "ui/UIVRControl.h"
+#include "ui/UIWave.h"
 
 namespace {
 
@@ -22,13 +29,13 @@ constexpr float cTopIconCameraDepth = 500;  // above every popup camera
 constexpr float cBannerSlideTime = 0.5f;
 constexpr float cCameraReturnTime = 1;
 
-[[maybe_unused]] float KeyValue(std::string_view key, float fDefault) {
+float KeyValue(std::string_view key, float fDefault) {
   const rtDataMethod* method = OrbaltDataManager::GetMethod();
   const rtDataKeyValue* row = method ? method->GetKeyValue(key) : nullptr;
   return row ? row->m_fValue : fDefault;
 }
 
-[[maybe_unused]] void SetLocalY(engine::Transform* t, float y) {
+void SetLocalY(engine::Transform* t, float y) {
   if (!t) return;
   engine::Vector3 p = t->localPosition();
   t->SetLocalPosition({p.x, y, p.z});
@@ -52,18 +59,24 @@ void UIGameManager::Update() {
 
 void UIGameManager::OnDestroy() { m_events = {}; }
 
-void UIGameManager::Init(CameraManager* cameraMgr) { m_getGameCameraManager = cameraMgr; }
+void UIGameManager::Init(CameraManager* cameraMgr) {
+  m_getGameCameraManager = cameraMgr;
+  if (m_HUDManager) m_HUDManager->Init(cameraMgr ? cameraMgr->GetCamera() : nullptr, m_UICamera);
+}
 
 void UIGameManager::SetEvent(UIGameManagerEvents events) {
   m_events = std::move(events);
   if (m_UIVRControl) m_UIVRControl->SetEvent(m_events.vrControlEvent, m_events.vrPadEVent);
   if (m_UINormalAttack) m_UINormalAttack->SetEvent(m_events.normalAttackEvent);
+  for (UIActiveSkill* button : m_arrayUIActiveAttack)
+    if (button) button->SetEvent(m_events.skillAttackEvent);
+  if (m_UIBossBattle) m_UIBossBattle->SetEvent(m_events.bossBattleTimeDoneEvent);
 }
 
 void UIGameManager::SetInfo(PlayerGameInfo* gameInfo, Player* player, float fMaxFever, float fFever) {
   m_getPlayerGameInfo = gameInfo;
   m_getPlayer = player;
-  OnFever(fMaxFever, fFever);
+  if (m_UIPlayerInfo) m_UIPlayerInfo->SetFever(fMaxFever, fFever);
   PimTools::SetActive(m_objRank, gameInfo && gameInfo->GetRankType() != RT_None);
   OnChangeController(static_cast<VRType>(OptionManager::GetPadType()));
   InitSkill();
@@ -77,7 +90,10 @@ void UIGameManager::OnRefreshInfo() {
   RefreshInventory();
 }
 
-void UIGameManager::RefreshSkillInfo() {}
+void UIGameManager::RefreshSkillInfo() {
+  for (UIActiveSkill* button : m_arrayUIActiveAttack)
+    if (button) button->OnRefreshInfo();
+}
 
 void UIGameManager::RefreshInventory() {
   PlayerGameInfo* info = m_getPlayerGameInfo;
@@ -85,7 +101,10 @@ void UIGameManager::RefreshInventory() {
                                                   info->IsNewWeaponItem()));
 }
 
-void UIGameManager::InitSkill() {}
+// Skills past the last button are left out (UIActiveSkill logs them).
+void UIGameManager::InitSkill() {
+  if (m_getPlayerGameInfo) UIActiveSkill::SetSkillInfos(m_arrayUIActiveAttack, m_getPlayerGameInfo->GetActiveSkillInfo());
+}
 
 void UIGameManager::OnChangeController(VRType eType) {
   if (m_UIVRControl) m_UIVRControl->SetInfo(eType);
@@ -95,12 +114,19 @@ void UIGameManager::OnChangeLanguage() {
   if (m_events.changeLanguageEvent) m_events.changeLanguageEvent();
   if (m_getPlayerGameInfo && m_getPlayerGameInfo->GetEquipSpaceShipItem())
     SetSpaceShipName(m_getPlayerGameInfo->GetEquipSpaceShipItem()->GetItemName());
+  if (PimTools::GetActive(m_UIBossBattle) && m_UIBossBattle->IsBossBattle()) m_UIBossBattle->OnChangeLanguage();
 }
 
-void UIGameManager::SetSpaceShipName(const std::string&) {}
+void UIGameManager::SetSpaceShipName(const std::string& strName) {
+  if (m_UIPlayerInfo) m_UIPlayerInfo->SetSpaceShipName(strName);
+}
+
 void UIGameManager::OnUpdateEnchant() {}
 void UIGameManager::OnUpdateDisassemble() {}
-void UIGameManager::OnPause(bool) {}
+
+void UIGameManager::OnPause(bool bPause) {
+  if (m_UIBossBattle) m_UIBossBattle->OnPause(bPause);
+}
 
 void UIGameManager::OnInitScreendFade() {
   if (m_UIScreenFade) m_UIScreenFade->OnInitScreenValue(1);
@@ -114,28 +140,106 @@ void UIGameManager::OnEndScreenFade(float fFadeTime, std::function<void()> scree
   if (m_UIScreenFade) m_UIScreenFade->OnStartScreenFade(1, 0, fFadeTime, std::move(screenFadeEndEvent));
 }
 
-void UIGameManager::OnUpdateUnitUI(Unit*) {}
-void UIGameManager::SetMonsterHUDHp(Unit*) {}
-void UIGameManager::OnUpdateMonsterHUD(Unit*) {}
-void UIGameManager::OnUpdateCriticalHUD(Unit*) {}
-void UIGameManager::OnFever(float, float) {}
-void UIGameManager::OnInitStage(int) {}
-void UIGameManager::OnWaveInit(const rtDataStage*) {}
-void UIGameManager::OnWaveStart() {}
-void UIGameManager::OnWaveEnd() {}
-void UIGameManager::OnWaveIcon(const std::string&) {}
-void UIGameManager::OnMonsterDead(Unit*) {}
-void UIGameManager::OnNextStage(int) {}
-void UIGameManager::OnBossBattleStart(Boss*) {}
-void UIGameManager::OnBossBattleEnd() {}
-void UIGameManager::OnBossBattleTimeEnd() {}
+void UIGameManager::OnUpdateUnitUI(Unit* unit) {
+  if (m_UIPlayerInfo) m_UIPlayerInfo->SetInfo(unit);
+}
+
+void UIGameManager::SetMonsterHUDHp(Unit* unit) {
+  if (IsMonster(unit) && m_HUDManager) m_HUDManager->AddUnitGage(unit, HUD_GAGE);
+}
+
+void UIGameManager::OnUpdateMonsterHUD(Unit* unit) {
+  if (!IsMonster(unit) || !m_HUDManager) return;
+  double dHP = unit->GetCurHP(), dMaxHP = unit->GetMaxHP();
+  // A maximum of 0 with HP left shows full rather than dividing by zero.
+  float fRate = dHP <= 0 ? 0.0f : (dMaxHP > 0 ? static_cast<float>(dHP / dMaxHP) : 1.0f);
+  m_HUDManager->SetHpGage(unit, fRate);
+}
+
+void UIGameManager::OnUpdateCriticalHUD(Unit* unit) {
+  if (IsMonster(unit) && m_HUDManager) m_HUDManager->SetCritical(unit);
+}
+
+void UIGameManager::OnFever(float fMaxFever, float fFever) {
+  if (m_UIPlayerInfo) m_UIPlayerInfo->OnFever(fMaxFever, fFever);
+}
+
+void UIGameManager::OnInitStage(int nStage) {
+  PimTools::SetActive(m_UIBossBattle, true);
+  PimTools::SetActive(m_UIWave, true);
+  SetLocalY(BossTransform(), cBossBattleStartPos);
+  SetLocalY(WaveTransform(), cWaveStartPos);
+  if (!m_UIStageStateInfo) return;
+  engine::Ref<UIGameManager> self(this);
+  m_UIStageStateInfo->SetEvent([self] {
+    if (self) self->OnTimeWarp();
+  });
+  m_UIStageStateInfo->SetInfo(nStage);
+}
+
+void UIGameManager::OnWaveInit(const rtDataStage* dataStage) {
+  if (m_UIWave) m_UIWave->Init(dataStage);
+}
+
+void UIGameManager::OnWaveStart() { SlideWave(cWaveStartPos, cWaveEndPos, TremicMath::EaseType::easeOutQuart); }
+void UIGameManager::OnWaveEnd() { SlideWave(cWaveEndPos, cWaveStartPos, TremicMath::EaseType::easeInBack); }
+
+void UIGameManager::OnWaveIcon(const std::string& strIconName) {
+  if (m_UIWave) m_UIWave->SetIcon(strIconName);
+}
+
+void UIGameManager::OnMonsterDead(Unit* unit) {
+  if (m_UIWave) m_UIWave->OnMonsterDead(unit);
+}
+
+void UIGameManager::OnNextStage(int nNextStage) {
+  if (m_UIStageStateInfo) m_UIStageStateInfo->OnChangeStage(nNextStage);
+}
+
+void UIGameManager::OnBossBattleStart(Boss* boss) {
+  PimTools::SetActive(m_UIBossBattle, true);
+  StartSlide(m_faderBoss, m_routineBoss, cBossBattleStartPos, cBossBattleEndPos, TremicMath::EaseType::easeOutQuart,
+             BossTransform(), false);
+  if (!boss) return;
+  if (m_UIBossBattle)
+    m_UIBossBattle->SetInfo(boss->GetViewName(), boss->GetMaxHP(), KeyValue("InGameBossBattleTime", 0));
+  engine::Ref<UIGameManager> self(this);
+  boss->SetUIEvent(
+      [self](Unit* u) {
+        if (self && self->m_UIBossBattle) self->m_UIBossBattle->OnBossHP(u);
+      },
+      [self](Unit* u) {
+        if (self) self->OnUpdateCriticalHUD(u);
+      },
+      nullptr, nullptr, nullptr);
+}
+
+// Only once the slide-in has finished and while the banner is shown.
+void UIGameManager::OnBossBattleEnd() {
+  if (!PimTools::GetActive(m_UIBossBattle) || m_faderBoss.IsDoing()) return;
+  StartSlide(m_faderBoss, m_routineBoss, cBossBattleEndPos, cBossBattleStartPos, TremicMath::EaseType::easeInBack,
+             BossTransform(), true);
+  engine::Camera* camera = m_getGameCameraManager ? m_getGameCameraManager->GetCamera() : nullptr;
+  if (!camera) return;
+  m_faderCamera.Start(camera->orthographicSize, KeyValue("InGameCameraMax", camera->orthographicSize),
+                      cCameraReturnTime, TremicMath::EaseType::linear);
+  StopCoroutine(m_routineCamera);
+  m_routineCamera = StartCoroutine(ReturnCamera(camera));
+}
+
+void UIGameManager::OnBossBattleTimeEnd() {
+  if (m_UIBossBattle) m_UIBossBattle->OnForceEnd();
+}
 
 void UIGameManager::OnEquipUserWeapon(WeaponItemInfo* weaponItemInfo) {
   if (m_UINormalAttack) m_UINormalAttack->SetInfo(weaponItemInfo);
 }
 
 void UIGameManager::OnCloseSideMenu() {}
-void UIGameManager::OnActiveBuff(Buff*) {}
+void UIGameManager::OnActiveBuff(Buff* buff) {
+  if (m_UIPlayerInfo) m_UIPlayerInfo->OnActiveFeverBuff(buff);
+  if (m_UIBuffInfo) m_UIBuffInfo->AddBuffInfo(buff);
+}
 void UIGameManager::OnDeactiveBuff(Buff*) {}
 
 // ---- Goods ----
@@ -187,6 +291,46 @@ void UIGameManager::OnRewardShowAds(stItemInfo, stItemInfo) {}
 void UIGameManager::OnTimeWarp() {}
 
 // ---- Helpers ----
+
+bool UIGameManager::IsMonster(const Unit* unit) { return unit && unit->GetUnitType() == UT_Monster; }
+
+engine::Transform* UIGameManager::WaveTransform() const { return m_UIWave ? &m_UIWave->transform() : nullptr; }
+
+engine::Transform* UIGameManager::BossTransform() const {
+  return m_UIBossBattle ? &m_UIBossBattle->transform() : nullptr;
+}
+
+void UIGameManager::SlideWave(float fFrom, float fTo, TremicMath::EaseType eEase) {
+  StartSlide(m_faderWave, m_routineWave, fFrom, fTo, eEase, WaveTransform(), false);
+}
+
+// A slide started while another runs on the same fader takes its place from its own start value.
+void UIGameManager::StartSlide(Fader& fader, engine::RoutineHandle& routine, float fFrom, float fTo,
+                               TremicMath::EaseType eEase, engine::Transform* target, bool bHideAtEnd) {
+  StopCoroutine(routine);
+  fader.Start(fFrom, fTo, cBannerSlideTime, eEase);
+  routine = StartCoroutine(SlideBanner(fader, target, bHideAtEnd));
+}
+
+// Each frame the fader steps by the game's frame time and its value becomes the banner's local y.
+engine::Routine UIGameManager::SlideBanner(Fader& fader, engine::Transform* target, bool bHideAtEnd) {
+  while (fader.IsDoing()) {
+    co_await engine::NextFrame();
+    fader.Update(engine().time().deltaTime());
+    SetLocalY(target, fader.GetCurValue());
+  }
+  if (bHideAtEnd && target) PimTools::SetActive(target, false);
+}
+
+engine::Routine UIGameManager::ReturnCamera(engine::Camera* camera) {
+  engine::Ref<engine::Camera> ref(camera);
+  while (m_faderCamera.IsDoing()) {
+    co_await engine::NextFrame();
+    if (!ref) co_return;
+    m_faderCamera.Update(engine().time().deltaTime());
+    ref->orthographicSize = m_faderCamera.GetCurValue();
+  }
+}
 
 void UIGameManager::UpdateQuestNewIcon() {
   bool bShow = false;

@@ -180,7 +180,15 @@ class UIGameManager : public engine::Component {
   bool IsCameraReturning() const { return m_faderCamera.IsDoing(); }
 
  private:
+  static bool IsMonster(const Unit* unit);
   void UpdateQuestNewIcon();
+  engine::Transform* WaveTransform() const;
+  engine::Transform* BossTransform() const;
+  void SlideWave(float fFrom, float fTo, TremicMath::EaseType eEase);
+  void StartSlide(Fader& fader, engine::RoutineHandle& routine, float fFrom, float fTo, TremicMath::EaseType eEase,
+                  engine::Transform* target, bool bHideAtEnd);
+  engine::Routine SlideBanner(Fader& fader, engine::Transform* target, bool bHideAtEnd);
+  engine::Routine ReturnCamera(engine::Camera* camera);
   void CreditGoods(int nItemIndex, double dCount);
 
   CameraManager* m_getGameCameraManager = nullptr;

@@ -1,12 +1,19 @@
 // The in-game hub's widgets, built in code under the game scene's UI root (1280 x 720 UI units).
 #include "engine/transform_animation.h"
+#include "ui/HUDManager.h"
 #include "ui/PimTools.h"
+#include "ui/UIActiveSkill.h"
+#include "ui/UIBossBattle.h"
+#include "ui/UIBuffInfo.h"
 #include "ui/UIButtonPress.h"
 #include "ui/UIGameManager.h"
 #include "ui/UINormalAttack.h"
+#include "ui/UIPlayerInfo.h"
 #include "ui/UIScreenFade.h"
+#include "ui/UIStageState.h"
 #include "ui/UITemplateTools.h"
 #include "ui/UIVRControl.h"
+#include "ui/UIWave.h"
 
 namespace {
 
@@ -23,8 +30,15 @@ constexpr int cPadButtonSize = 150;
 constexpr Vector3 cAttackPos{500, -210, 0};  // bottom right
 constexpr int cAttackSize = 170;
 constexpr float cClickEffectTime = 0.2f;
-constexpr Vector3 cMarksPos{560, 300, 0};   // top right
+constexpr Vector3 cMarksPos{600, 150, 0};      // right edge, a column
 constexpr float cMarkGap = 44;
+constexpr Vector3 cTopPos{0, 360, 0};          // the banners' anchor: the top edge's centre
+constexpr Vector3 cPlayerInfoPos{-470, 300, 0};
+constexpr Vector3 cBuffInfoPos{-600, 220, 0};
+constexpr Vector3 cStageStatePos{480, 300, 0};
+constexpr int cSkillButtonCount = 4;
+constexpr Vector3 cSkillPos{330, -280, 0};     // the first button; the others go left
+constexpr float cSkillGap = 125;
 
 GameObject* MakeAt(GameObject* parent, const char* name, Vector3 pos) {
   GameObject* go = UT::MakeChild(parent, name);
@@ -84,9 +98,28 @@ UINormalAttack* MakeAttack(GameObject* hub) {
 // A new-item mark: a small sprite, hidden until something is new.
 GameObject* MakeMark(GameObject* marks, const char* name, int i) {
   engine::Sprite* mark = UT::MakeSprite(marks, name, "icon_new", 36, 36);
-  mark->transform().SetLocalPosition({-cMarkGap * static_cast<float>(i), 0, 0});
+  mark->transform().SetLocalPosition({0, -cMarkGap * static_cast<float>(i), 0});
   PimTools::SetActive(mark, false);
   return &mark->gameObject();
+}
+
+template <class T>
+T* Place(T* widget, Vector3 pos) {
+  if (widget) widget->transform().SetLocalPosition(pos);
+  return widget;
+}
+
+void MakeHud(UIGameManager* hub, GameObject* go) {
+  GameObject* top = MakeAt(go, "Top", cTopPos);
+  hub->m_UIWave = Place(UIWave::Create(top), {0, UIGameManager::cWaveStartPos, 0});
+  hub->m_UIBossBattle = Place(UIBossBattle::Create(top), {0, UIGameManager::cBossBattleStartPos, 0});
+  hub->m_UIPlayerInfo = Place(UIPlayerInfo::Create(go), cPlayerInfoPos);
+  hub->m_UIBuffInfo = Place(UIBuffInfo::Create(go), cBuffInfoPos);
+  hub->m_UIStageStateInfo = Place(UIStageState::Create(go), cStageStatePos);
+  for (int i = 0; i < cSkillButtonCount; ++i)
+    hub->m_arrayUIActiveAttack.push_back(
+        Place(UIActiveSkill::Create(go, i), cSkillPos - Vector3{cSkillGap * static_cast<float>(i), 0, 0}));
+  hub->m_HUDManager = HUDManager::Create(go);
 }
 
 }  // namespace
@@ -96,6 +129,7 @@ UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* 
   go->SetActive(false);  // every reference is set before the hub's first step
   auto* hub = go->AddComponent<UIGameManager>();
   hub->m_UICamera = uiCamera;
+  MakeHud(hub, go);
   GameObject* control = MakeAt(go, "VRControl", cControlPos);
   hub->m_UIVRControl = control->AddComponent<UIVRControl>();
   hub->m_UIVRControl->m_VRStick = MakeStick(control);
