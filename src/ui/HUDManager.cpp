@@ -4,7 +4,6 @@
 #include "core/TremicFunction.h"
 #include "ui/PimTools.h"
 #include "ui/UIHudTools.h"
-#include "ui/UITemplateTools.h"
 
 using engine::Vector3;
 
@@ -99,11 +98,8 @@ void HUDViewUnitGage::SetHpGage(float fHpRate) {
 
 void HUDViewUnitGage::BuildTemplate(engine::GameObject& root) {
   auto* gauge = root.AddComponent<HUDViewUnitGage>();
-  gauge->m_HpProgressBG = UITemplateTools::MakeSprite(&root, "HpBG", "hud_hp_bg", 40, 8);
-  gauge->m_HpProgressBG->depth = 1;
-  gauge->m_HpProgress = UITemplateTools::MakeSprite(&gauge->m_HpProgressBG->gameObject(), "Hp", "hud_hp", 40, 8);
-  gauge->m_HpProgress->depth = 2;
-  gauge->m_HpProgress->type = engine::SpriteType::Filled;
+  gauge->m_HpProgressBG = UIHudTools::MakeSprite(&root, "HpBG", "hud_hp_bg", 40, 8, 1);
+  gauge->m_HpProgress = UIHudTools::MakeBar(&gauge->m_HpProgressBG->gameObject(), "Hp", "hud_hp", 40, 8, 2);
 }
 
 // ---- Critical marker ----
@@ -149,9 +145,7 @@ void HUDCritical::OnUpdate() {
 
 void HUDCritical::BuildTemplate(engine::GameObject& root) {
   auto* marker = root.AddComponent<HUDCritical>();
-  engine::Sprite* img = UITemplateTools::MakeSprite(&root, "Img", "hud_critical", 90, 36);
-  img->depth = 3;
-  marker->m_tranImg = &img->transform();
+  marker->m_tranImg = &UIHudTools::MakeSprite(&root, "Img", "hud_critical", 90, 36, 3)->transform();
 }
 
 // ---- Manager ----

@@ -9,7 +9,6 @@
 #include "player/SkillInfo.h"
 #include "ui/PimTools.h"
 #include "ui/UIHudTools.h"
-#include "ui/UITemplateTools.h"
 
 void UIActiveSkill::SetInfo(SkillInfo* skillInfo) {
   m_SkillInfo = skillInfo;
@@ -30,6 +29,10 @@ void UIActiveSkill::OnRefreshInfo() {
 
 void UIActiveSkill::Update() {
   UISkillBase::Update();
+  UpdateSkillTime();
+}
+
+void UIActiveSkill::UpdateSkillTime() {
   PimTools::SetActive(m_objCoolTime, false);
   if (!m_SkillInfo) return;
   if (m_SkillInfo->IsActive()) {
@@ -46,6 +49,7 @@ void UIActiveSkill::Update() {
 
 void UIActiveSkill::OnClick() {
   if (!OnAttackEvent || !m_SkillInfo || m_SkillInfo->GetSkillLevel() <= 0) return;
+  UpdateSkillTime();  // a click in the frame of SetInfo sees the time too
   if (PimTools::GetFillAmount(m_spriteSkill) < 1) return;
   UISkillBase::OnClick();
   OnAttackEvent(m_SkillInfo->GetSkillIndex());
@@ -69,17 +73,11 @@ void UIActiveSkill::BuildTemplate(engine::GameObject& root) {
   root.AddComponent<engine::Sprite>()->SetDimensions(kSize, kSize);  // the touch area
   root.GetComponent<engine::Sprite>()->SetAlpha(0);
   root.AddComponent<engine::Button>()->onClick.push_back([button] { button->OnClick(); });
-  button->m_spriteSkillBG = UITemplateTools::MakeSprite(&root, "SkillBG", "", kSize, kSize);
-  button->m_spriteSkillBG->depth = 10;
-  button->m_spriteSkill = UITemplateTools::MakeSprite(&root, "Skill", "", kSize, kSize);
-  button->m_spriteSkill->depth = 11;
-  button->m_spriteSkill->type = engine::SpriteType::Filled;
-  button->m_spriteSkill->fillDirection = engine::FillDirection::Radial360;
-  engine::Sprite* dim = UITemplateTools::MakeSprite(&root, "CoolTime", "skill_cooltime", kSize, kSize);
-  dim->depth = 12;
-  button->m_objCoolTime = &dim->gameObject();
-  button->m_labelCoolTime = UITemplateTools::MakeLabel(button->m_objCoolTime, "Label", kSize, 40);
-  button->m_labelCoolTime->depth = 13;
+  button->m_spriteSkillBG = UIHudTools::MakeSprite(&root, "SkillBG", "", kSize, kSize, 10);
+  button->m_spriteSkill =
+      UIHudTools::MakeBar(&root, "Skill", "", kSize, kSize, 11, {}, engine::FillDirection::Radial360);
+  button->m_objCoolTime = &UIHudTools::MakeSprite(&root, "CoolTime", "skill_cooltime", kSize, kSize, 12)->gameObject();
+  button->m_labelCoolTime = UIHudTools::MakeLabel(button->m_objCoolTime, "Label", kSize, 40, 13);
   button->m_aniClickEffect = UIHudTools::MakeClickEffect(&root, kSize);
 }
 

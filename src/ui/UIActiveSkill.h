@@ -43,4 +43,8 @@ class UIActiveSkill : public UISkillBase {
   static UIActiveSkill* Create(engine::GameObject* parent, int nIndex);
   static void BuildTemplate(engine::GameObject& root);
   static constexpr int kSize = 110;
+
+ private:
+  // The icon's fill and the cool-down overlay from the skill's times.
+  void UpdateSkillTime();
 };

@@ -8,7 +8,6 @@
 #include "ui/PimTools.h"
 #include "ui/UIFunction.h"
 #include "ui/UIHudTools.h"
-#include "ui/UITemplateTools.h"
 
 void UIBossBattle::SetInfo(std::string_view strBossName, double dBossHP, float fRemainTime) {
   m_strBossName.assign(strBossName);
@@ -74,19 +73,11 @@ void UIBossBattle::ShowRemainTime() {
 
 void UIBossBattle::BuildTemplate(engine::GameObject& root) {
   auto* bar = root.AddComponent<UIBossBattle>();
-  engine::Sprite* bg = UITemplateTools::MakeSprite(&root, "BG", "boss_bar_bg", 520, 90);
-  bg->depth = 10;
-  bar->m_spriteBossHPGage = UITemplateTools::MakeSprite(&root, "HPGage", "boss_bar_hp", 500, 24);
-  bar->m_spriteBossHPGage->depth = 11;
-  bar->m_spriteBossHPGage->type = engine::SpriteType::Filled;
-  bar->m_spriteBossHPGage->transform().SetLocalPosition({0, -18, 0});
-  bar->m_labelBossName = UITemplateTools::MakeLabel(&root, "BossName", 300, 30);
-  bar->m_labelBossName->transform().SetLocalPosition({-90, 18, 0});
-  bar->m_labelBossHP = UITemplateTools::MakeLabel(&root, "BossHP", 200, 24);
-  bar->m_labelBossHP->transform().SetLocalPosition({0, -18, 0});
-  bar->m_labelRemainTime = UITemplateTools::MakeLabel(&root, "RemainTime", 120, 30);
-  bar->m_labelRemainTime->transform().SetLocalPosition({190, 18, 0});
-  for (engine::Label* l : {bar->m_labelBossName, bar->m_labelBossHP, bar->m_labelRemainTime}) l->depth = 12;
+  UIHudTools::MakeSprite(&root, "BG", "boss_bar_bg", 520, 90, 10);
+  bar->m_spriteBossHPGage = UIHudTools::MakeBar(&root, "HPGage", "boss_bar_hp", 500, 24, 11, {0, -18, 0});
+  bar->m_labelBossName = UIHudTools::MakeLabel(&root, "BossName", 300, 30, 12, {-90, 18, 0});
+  bar->m_labelBossHP = UIHudTools::MakeLabel(&root, "BossHP", 200, 24, 12, {0, -18, 0});
+  bar->m_labelRemainTime = UIHudTools::MakeLabel(&root, "RemainTime", 120, 30, 12, {190, 18, 0});
 }
 
 UIBossBattle* UIBossBattle::Create(engine::GameObject* parent) {

@@ -4,7 +4,6 @@
 #include "core/TremicFunction.h"
 #include "ui/PimTools.h"
 #include "ui/UIHudTools.h"
-#include "ui/UITemplateTools.h"
 
 void UIBuff::SetInfo(Buff* buff) {
   m_Buff = buff;
@@ -24,12 +23,8 @@ void UIBuff::Update() {
 
 void UIBuff::BuildTemplate(engine::GameObject& root) {
   auto* icon = root.AddComponent<UIBuff>();
-  icon->m_spriteIcon = UITemplateTools::MakeSprite(&root, "Icon", "", 56, 56);
-  icon->m_spriteIcon->depth = 10;
-  icon->m_spriteGage = UITemplateTools::MakeSprite(&root, "Gage", "buff_gage", 56, 56);
-  icon->m_spriteGage->depth = 11;
-  icon->m_spriteGage->type = engine::SpriteType::Filled;
-  icon->m_spriteGage->fillDirection = engine::FillDirection::Radial360;
+  icon->m_spriteIcon = UIHudTools::MakeSprite(&root, "Icon", "", 56, 56, 10);
+  icon->m_spriteGage = UIHudTools::MakeBar(&root, "Gage", "buff_gage", 56, 56, 11, {}, engine::FillDirection::Radial360);
 }
 
 void UIBuffInfo::AddBuffInfo(Buff* buff) {

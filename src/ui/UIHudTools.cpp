@@ -29,9 +29,32 @@ engine::GameObject* UIHudTools::Instantiate(std::string_view strName, const engi
   return TremicFunction::CreateObject(t, parent ? &parent->transform() : nullptr);
 }
 
+engine::Sprite* UIHudTools::MakeSprite(engine::GameObject* parent, std::string_view name, std::string_view spriteName,
+                                       int width, int height, int depth, engine::Vector3 pos) {
+  engine::Sprite* sprite = UITemplateTools::MakeSprite(parent, name, spriteName, width, height);
+  sprite->depth = depth;
+  sprite->transform().SetLocalPosition(pos);
+  return sprite;
+}
+
+engine::Sprite* UIHudTools::MakeBar(engine::GameObject* parent, std::string_view name, std::string_view spriteName,
+                                    int width, int height, int depth, engine::Vector3 pos, engine::FillDirection dir) {
+  engine::Sprite* bar = MakeSprite(parent, name, spriteName, width, height, depth, pos);
+  bar->type = engine::SpriteType::Filled;
+  bar->fillDirection = dir;
+  return bar;
+}
+
+engine::Label* UIHudTools::MakeLabel(engine::GameObject* parent, std::string_view name, int width, int height,
+                                     int depth, engine::Vector3 pos) {
+  engine::Label* label = UITemplateTools::MakeLabel(parent, name, width, height);
+  label->depth = depth;
+  label->transform().SetLocalPosition(pos);
+  return label;
+}
+
 engine::TransformAnimation* UIHudTools::MakeClickEffect(engine::GameObject* parent, int nSize) {
-  engine::Sprite* sprite = UITemplateTools::MakeSprite(parent, "ClickEffect", "skill_click_effect", nSize, nSize);
-  sprite->depth = 20;
+  engine::Sprite* sprite = MakeSprite(parent, "ClickEffect", "skill_click_effect", nSize, nSize, 20);
   auto* ani = sprite->gameObject().AddComponent<engine::TransformAnimation>();
   ani->clips.push_back({"click", kClickEffectTime, {{0, {}}, {kClickEffectTime, {}}}});
   return ani;

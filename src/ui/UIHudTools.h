@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/transform_animation.h"
+#include "engine/widgets.h"
 
 class UIHudTools {
  public:
@@ -21,6 +22,14 @@ class UIHudTools {
   // A copy of that template under the parent (local position zero, scale one), on the render layer "UI".
   static engine::GameObject* Instantiate(std::string_view strName, const engine::TemplateBuilder& build,
                                          engine::GameObject* parent);
+  // A sprite at its depth and local position; a bar is a filled sprite.
+  static engine::Sprite* MakeSprite(engine::GameObject* parent, std::string_view name, std::string_view spriteName,
+                                    int width, int height, int depth, engine::Vector3 pos = {});
+  static engine::Sprite* MakeBar(engine::GameObject* parent, std::string_view name, std::string_view spriteName,
+                                 int width, int height, int depth, engine::Vector3 pos = {},
+                                 engine::FillDirection dir = engine::FillDirection::Horizontal);
+  static engine::Label* MakeLabel(engine::GameObject* parent, std::string_view name, int width, int height, int depth,
+                                  engine::Vector3 pos = {});
   // A skill button's click effect under the parent ("ClickEffect": a sprite and a 0.3 s animation).
   static engine::TransformAnimation* MakeClickEffect(engine::GameObject* parent, int nSize);
   static constexpr float kClickEffectTime = 0.3f;

@@ -7,7 +7,6 @@
 #include "ui/PimTools.h"
 #include "ui/UIFunction.h"
 #include "ui/UIHudTools.h"
-#include "ui/UITemplateTools.h"
 
 void UIPlayerInfo::SetInfo(Unit* unit) {
   if (unit && unit->GetUnitType() == UT_Player) OnHP(unit->GetMaxHP(), unit->GetCurHP());
@@ -49,20 +48,11 @@ void UIPlayerInfo::Update() {
 
 void UIPlayerInfo::BuildTemplate(engine::GameObject& root) {
   auto* panel = root.AddComponent<UIPlayerInfo>();
-  engine::Sprite* bg = UITemplateTools::MakeSprite(&root, "BG", "player_panel_bg", 360, 100);
-  bg->depth = 10;
-  panel->m_labelSpaceShipName = UITemplateTools::MakeLabel(&root, "SpaceShipName", 320, 30);
-  panel->m_labelSpaceShipName->transform().SetLocalPosition({0, 30, 0});
-  panel->m_spriteHPGage = UITemplateTools::MakeSprite(&root, "HPGage", "player_hp", 320, 22);
-  panel->m_spriteHPGage->transform().SetLocalPosition({0, 0, 0});
-  panel->m_labelHP = UITemplateTools::MakeLabel(&root, "HP", 200, 22);
-  panel->m_spriteFever = UITemplateTools::MakeSprite(&root, "Fever", "player_fever", 320, 14);
-  panel->m_spriteFever->transform().SetLocalPosition({0, -30, 0});
-  for (engine::Sprite* s : {panel->m_spriteHPGage, panel->m_spriteFever}) {
-    s->type = engine::SpriteType::Filled;
-    s->depth = 11;
-  }
-  for (engine::Label* l : {panel->m_labelSpaceShipName, panel->m_labelHP}) l->depth = 12;
+  UIHudTools::MakeSprite(&root, "BG", "player_panel_bg", 360, 100, 10);
+  panel->m_labelSpaceShipName = UIHudTools::MakeLabel(&root, "SpaceShipName", 320, 30, 12, {0, 30, 0});
+  panel->m_spriteHPGage = UIHudTools::MakeBar(&root, "HPGage", "player_hp", 320, 22, 11);
+  panel->m_labelHP = UIHudTools::MakeLabel(&root, "HP", 200, 22, 12);
+  panel->m_spriteFever = UIHudTools::MakeBar(&root, "Fever", "player_fever", 320, 14, 11, {0, -30, 0});
 }
 
 UIPlayerInfo* UIPlayerInfo::Create(engine::GameObject* parent) {

@@ -9,7 +9,6 @@
 #include "player/GlobalFunction.h"
 #include "ui/PimTools.h"
 #include "ui/UIHudTools.h"
-#include "ui/UITemplateTools.h"
 
 // ---- Badge ----
 
@@ -73,12 +72,10 @@ std::string UIStageStateItem::GetThemeIconName(int nLevel) {
 
 void UIStageStateItem::BuildTemplate(engine::GameObject& root) {
   auto* item = root.AddComponent<UIStageStateItem>();
-  item->m_spriteThemeIcon = UITemplateTools::MakeSprite(&root, "ThemeIcon", "", 80, 80);
-  item->m_spriteThemeIcon->depth = 10;
+  item->m_spriteThemeIcon = UIHudTools::MakeSprite(&root, "ThemeIcon", "", 80, 80, 10);
   auto* button = item->m_spriteThemeIcon->gameObject().AddComponent<engine::Button>();
   button->onClick.push_back([item] { item->OnClick(); });
-  item->m_labelLevel = UITemplateTools::MakeLabel(&root, "Level", 80, 30);
-  item->m_labelLevel->depth = 11;
+  item->m_labelLevel = UIHudTools::MakeLabel(&root, "Level", 80, 30, 11, {0, -52, 0});
 }
 
 // ---- Strip ----

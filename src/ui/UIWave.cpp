@@ -6,7 +6,6 @@
 #include "data/rtDataRows.h"
 #include "ui/PimTools.h"
 #include "ui/UIHudTools.h"
-#include "ui/UITemplateTools.h"
 
 void UIWave::Awake() {
   UIBase::Awake();
@@ -37,6 +36,7 @@ void UIWave::OnMonsterDead(Unit* unit) {
 void UIWave::SetIcon(std::string_view strName) { PimTools::SetSprite(m_spriteIcon, strName, false); }
 
 void UIWave::SetIconPosition(float fX) {
+  if (!m_tranIcon && m_spriteIcon) m_tranIcon = &m_spriteIcon->transform();
   if (!m_tranIcon) return;
   engine::Vector3 p = m_tranIcon->localPosition();
   p.x = fX;
@@ -60,14 +60,9 @@ void UIWave::Update() {
 
 void UIWave::BuildTemplate(engine::GameObject& root) {
   auto* wave = root.AddComponent<UIWave>();
-  engine::Sprite* bg = UITemplateTools::MakeSprite(&root, "BG", "wave_bar_bg", 440, 40);
-  bg->depth = 10;
-  wave->m_spriteGage = UITemplateTools::MakeSprite(&root, "Gage", "wave_bar", 430, 24);
-  wave->m_spriteGage->depth = 11;
-  wave->m_spriteGage->type = engine::SpriteType::Filled;
-  wave->m_spriteIcon = UITemplateTools::MakeSprite(&root, "Icon", "", 48, 48);
-  wave->m_spriteIcon->depth = 12;
-  wave->m_spriteIcon->transform().SetLocalPosition({cStartPosX, 0, 0});
+  UIHudTools::MakeSprite(&root, "BG", "wave_bar_bg", 440, 40, 10);
+  wave->m_spriteGage = UIHudTools::MakeBar(&root, "Gage", "wave_bar", 430, 24, 11);
+  wave->m_spriteIcon = UIHudTools::MakeSprite(&root, "Icon", "", 48, 48, 12, {cStartPosX, 0, 0});
 }
 
 UIWave* UIWave::Create(engine::GameObject* parent) {

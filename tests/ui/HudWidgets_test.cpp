@@ -92,6 +92,16 @@ TEST_F(SkillButton, CoolingDownItShowsTheTimeLeftAndRefusesClicksThenAClickUsesI
   EXPECT_FALSE(Shown(button->m_aniClickEffect)) << "and hides itself after its animation";
 }
 
+TEST_F(SkillButton, AClickBeforeTheFirstFrameStillSeesTheCoolDown) {
+  skill.m_fSkillCoolTime = 30;
+  skill.m_fSkillCoolTimeRemain = 10;
+  UIActiveSkill* fresh = UIActiveSkill::Create(hud, 1);
+  fresh->SetEvent([this](int i) { used.push_back(i); });
+  fresh->SetInfo(&skill);
+  fresh->OnClick();
+  EXPECT_TRUE(used.empty());
+}
+
 TEST_F(SkillButton, WhileTheSkillRunsTheIconShowsItsRunningTimeLeft) {
   skill.m_bActive = true;
   skill.m_fSkillMaxUseTime = 5;
@@ -181,6 +191,14 @@ TEST_F(BossBar, AForcedEndStopsTheTimerAndOnlyTheBossMovesTheBar) {
   EXPECT_EQ(Text(bar->m_labelBossHP), "0");
   bar->SetBossHP(1234567);
   EXPECT_EQ(Text(bar->m_labelBossHP), "1.23M");
+}
+
+TEST_F(BossBar, AHiddenBarCannotFillInAndStartsItsTimerAtOnce) {
+  bar->gameObject().SetActive(false);
+  bar->SetInfo("$strKey_Monster_151_Name", 500, 30);
+  EXPECT_TRUE(bar->IsBossBattle()) << "a time limit that never starts would never end the fight";
+  EXPECT_FLOAT_EQ(Fill(bar->m_spriteBossHPGage), 1);
+  EXPECT_EQ(Text(bar->m_labelBossHP), "500");
 }
 
 TEST_F(BossBar, ABossWithoutHpStillShowsAFullBar) {
