@@ -70,5 +70,6 @@ void UIStageBossWarning::RegisterTemplate(engine::Resources& resources) {
     banner->m_objBossWarning->transform().SetLocalPosition({0, 50, 0});
     banner->m_labelBossName = UITemplateTools::MakeLabel(frame.content, "BossName", 1000, 60);
     banner->m_labelBossName->transform().SetLocalPosition({0, -50, 0});
+    banner->m_labelBossName->fontSize = 40;
   });
 }

@@ -60,7 +60,9 @@ void UIStageLevel::RegisterTemplate(engine::Resources& resources) {
     frame.content->transform().SetLocalPosition({0, 120, 0});
     banner->m_labelStageCount = UITemplateTools::MakeLabel(frame.content, "StageCount", 1000, 70);
     banner->m_labelStageCount->transform().SetLocalPosition({0, 35, 0});
+    banner->m_labelStageCount->fontSize = 48;
     banner->m_labelStageName = UITemplateTools::MakeLabel(frame.content, "StageName", 1000, 50);
     banner->m_labelStageName->transform().SetLocalPosition({0, -40, 0});
+    banner->m_labelStageName->fontSize = 32;
   });
 }

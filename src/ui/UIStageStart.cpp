@@ -86,6 +86,7 @@ void UIStageStart::RegisterTemplate(engine::Resources& resources) {
     auto* banner = root.AddComponent<UIStageStart>();
     UIPopUpFrame frame = UITemplateTools::MakeFrame(root, *banner, {.width = 280, .height = 280, .exit = false});
     banner->m_labelCounting = UITemplateTools::MakeLabel(frame.content, "Counting", 240, 200);
+    banner->m_labelCounting->fontSize = 140;
     banner->m_objStart = &UITemplateTools::MakeSprite(frame.content, "Start", "stage_start", 320, 120)->gameObject();
   });
 }
