@@ -326,7 +326,8 @@ class GameMode : public engine::Component {
   void ApplyWeaponEnchant(double dGoldSent, int64_t lUID_1, int64_t lUID_2, const std::string& strData);
   // A rebirth or a time warp is under way (from its reply until the stage-level banner).
   bool IsResetRunning() const;
-  // The first step of both resets: the phase, the stage banners silenced, music and sounds stopped.
+  // The first step of both resets: the phase, the stage banners silenced, the boss view ended, music and
+  // sounds stopped.
   void BeginReset(GameModePhase ePhase);
   void SilenceStageBanners();
   // Ends the boss time bar and the boss view with its camera zoom, as a clear does.

@@ -459,7 +459,6 @@ void GameMode::HideRebirthEffect() {
 engine::Routine GameMode::RebirthReset(std::string strData) {
   if (m_UnitManager) m_UnitManager->OnStageDone();
   AllCloseWindows();
-  EndBossView();
   if (m_getUIGameManager) m_getUIGameManager->OnStartScreenFade(kRebirthFadeOutTime, nullptr);
   PlayerGameInfo& state = State();
   const rtDataRebirth* row = GlobalFunction::GetRebirthData(state.GetRebirthCount());
@@ -580,7 +579,6 @@ engine::Routine GameMode::TimeWarpSteps(double dGoldSent, std::string strData) {
   BeginReset(GMP_TimeWarp);
   co_await engine::WaitForSeconds(kTimeWarpStartTime);
   if (m_UnitManager) m_UnitManager->OnStageDone();
-  EndBossView();
   if (m_getUIGameManager) m_getUIGameManager->OnStartScreenFade(kTimeWarpFadeTime, nullptr);
   co_await engine::WaitForSeconds(kTimeWarpFadeTime);
   PlayerGameInfo& state = State();
@@ -607,6 +605,9 @@ engine::Routine GameMode::TimeWarpSteps(double dGoldSent, std::string strData) {
 void GameMode::BeginReset(GameModePhase ePhase) {
   m_eGameModePhase = ePhase;
   SilenceStageBanners();
+  // At once rather than a second later: a boss time running out meanwhile would send a stage fail with
+  // the gold the reset is about to take.
+  EndBossView();
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->StopBGM(false, true);
     audio->AllStopSound();
