@@ -219,7 +219,9 @@ void BuildTitleScene(engine::Engine& e) {
 // effects and the in-game hub's root; the game manager wakes last, when every field is in place.
 void BuildGameScene(engine::Engine& e) {
   engine::GameObject* root = MakeUIRoot(e);
-  UIGameManager* hub = UIGameManager::Build(root, root->GetComponentInChildren<engine::Camera>());
+  auto* uiCamera = root->GetComponentInChildren<engine::Camera>();
+  uiCamera->clearFlags = engine::CameraClearFlags::Depth;  // the stage shows through the HUD
+  UIGameManager* hub = UIGameManager::Build(root, uiCamera);
   PimTools::ChangeLayers(root, "UI");
 
   engine::GameObject* game = e.Create("GameManager");
@@ -228,6 +230,7 @@ void BuildGameScene(engine::Engine& e) {
   engine::GameObject* cameraObj = e.Create("GameCamera", game);
   manager->m_GameCamera = cameraObj->AddComponent<engine::Camera>();
   manager->m_GameCamera->cullingMask = ~(1 << 5);  // everything but the UI layer
+  manager->m_GameCamera->depth = -1;               // drawn below the HUD
   manager->m_CameraManager = cameraObj->AddComponent<CameraManager>();
   manager->m_CameraManager->m_Camera = manager->m_GameCamera;
   engine::GameObject* background = e.Create("Background", game);
