@@ -32,8 +32,8 @@ constexpr int cAttackSize = 170;
 constexpr float cClickEffectTime = 0.2f;
 constexpr Vector3 cMarksPos{600, 150, 0};      // right edge, a column
 constexpr float cMarkGap = 44;
-constexpr Vector3 cTopPos{0, 360, 0};          // the banners' anchor: the top edge's centre
-constexpr Vector3 cPlayerInfoPos{-470, 300, 0};
+constexpr Vector3 cTopPos{0, 400, 0};          // the banners' anchor: parked just above the top edge
+constexpr Vector3 cPlayerInfoPos{-460, 300, 0};
 constexpr Vector3 cBuffInfoPos{-600, 220, 0};
 constexpr Vector3 cStageStatePos{480, 300, 0};
 constexpr int cSkillButtonCount = 4;
