@@ -12,6 +12,8 @@
 #include "menus/UIRebirthScreens.h"
 #include "menus/UIRewardWeaponComplete.h"
 #include "menus/UITimeWarpScreens.h"
+#include "battle/CameraManager.h"
+#include "ui/UIBossBattle.h"
 #include "ui/UIBoxOpenEffect.h"
 #include "ui/UIStageBanners.h"
 #include "ui/UITutorial.h"
@@ -369,6 +371,43 @@ TEST_F(CommandsE2E, ABossWarningOpenWhenAResetBeginsSpawnsNoBoss) {
     EXPECT_EQ(spawns, 0);
     EXPECT_TRUE(Mode().GetUnitManager()->GetBoss().empty());
     // The next reset may begin once this one has reached the banner.
+    Mode().m_eGameModePhase = GMP_Ready;
+  }
+}
+
+TEST_F(CommandsE2E, AResetInTheBossFightEndsTheBossViewAsAClearDoes) {
+  const float cameraMin = GetKeyValueFloat("InGameCameraMin");
+  const float cameraMax = GetKeyValueFloat("InGameCameraMax");
+  ASSERT_NE(cameraMin, cameraMax);
+  auto* camera = eng->Create("GameCamera")->AddComponent<engine::Camera>();
+  auto* cameras = camera->gameObject().AddComponent<CameraManager>();
+  cameras->m_Camera = camera;
+  rig.hub->Init(cameras);
+  UIBossBattle* bar = UIBossBattle::Create(&rig.hub->gameObject());
+  rig.hub->m_UIBossBattle = bar;
+  RebornOnce();
+  for (bool warp : {false, true}) {
+    SCOPED_TRACE(warp ? "time warp" : "rebirth");
+    if (!warp) SetLevel(std::max(30, GlobalFunction::GetRebirthData(player->GetRebirthCount())->m_nUserMinLevel));
+    // A boss fight under way, the camera zoomed in on the boss.
+    bar->gameObject().SetActive(true);
+    bar->m_bBossBattle = true;
+    bar->m_fRemainTime = 60;
+    Mode().m_bBossBattle = true;
+    camera->orthographicSize = cameraMin;
+    if (warp)
+      Mode().OnTimeWarpStart(1);
+    else
+      Mode().OnRebirthStart();
+    ASSERT_TRUE(RunUntil([&] { return Mode().GetPhase() == (warp ? GMP_TimeWarp : GMP_Rebirth); }));
+    EXPECT_FALSE(bar->IsBossBattle()) << "the boss time still runs";
+    Play(1.5f);
+    EXPECT_EQ(camera->orthographicSize, cameraMax);
+    EXPECT_TRUE(RunUntil([&] {
+      for (UIPopUp* p : popups->openPopups())
+        if (!p->IsClosing()) p->Close();
+      return rig.mode->stageLevels > (warp ? 1 : 0);
+    }, 10));
     Mode().m_eGameModePhase = GMP_Ready;
   }
 }
