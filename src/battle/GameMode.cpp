@@ -223,6 +223,10 @@ bool GameMode::UpdateAndroidBackkeyMode() { return false; }
 
 void GameMode::UpdatePhase_Play() {
   if (m_bPause) return;
+  if (m_bStageFailed) {
+    UpdateUnit();
+    return;
+  }
   UpdateWave();
   UpdateMonsterSpawn();
   UpdateUnit();
@@ -230,6 +234,10 @@ void GameMode::UpdatePhase_Play() {
 
 void GameMode::UpdatePhase_Boss() {
   if (m_bPause) return;
+  if (m_bStageFailed) {  // the fail request is out: no more waves, and no late clear
+    UpdateUnit();
+    return;
+  }
   if (!m_bBossBattle) RetryBossSpawn();
   UpdateWaveBossBattle();
   UpdateMonsterSpawn();
@@ -287,6 +295,7 @@ void GameMode::StartStage() {
   if (m_getBackgroundManager) m_getBackgroundManager->SetInfo(m_dataCurStage ? m_dataCurStage->linkThema.GetData() : nullptr);
   m_bBossBattle = false;
   m_bTimeOut = false;
+  m_bStageFailed = false;
   m_dataPendingBoss = nullptr;
   m_listSpawnMonsterIndex.clear();
   m_nWaveIndex = 0;
@@ -553,6 +562,12 @@ void GameMode::OnPlayerDead() {
 }
 
 void GameMode::OnPhase_Fail() {
+  // Once per stage, and only in the fight: a clear (or a fail) already under way is not undone.
+  if (m_bStageFailed || m_eGameModePhase < GMP_Play || m_eGameModePhase > GMP_Boss) {
+    engine::LogWarning("Stage: a fail outside the fight is ignored");
+    return;
+  }
+  m_bStageFailed = true;
   m_UnitManager->OnStageDone();
   AudioManager::Instance()->AllStopSound();
   AllCloseWindows();
@@ -564,6 +579,7 @@ void GameMode::OnPhase_Fail() {
 }
 
 void GameMode::OnPhase_TimeOut() {
+  if (m_eGameModePhase != GMP_Boss || m_bStageFailed) return;
   m_bTimeOut = true;
   OnPhase_Fail();
 }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ColdStart.h"
 #include "battle/AdventureMode.h"
@@ -134,18 +137,30 @@ struct StageRun : e2etest::ColdStart {
   bool killMonsters = true;
   bool killBoss = true;
   bool withResultScreens = true;
+  bool withBosses = true;  // false: the boss models have no templates, so the pool cannot make a boss
 
   void BootGame(uint32_t seed = 7) {
     random.Seed(seed);
     settings.Set("request_timeout", "3");
     beforeInstall = [this](engine::Engine& engine) {
       std::string why;
-      EXPECT_TRUE(BattleTemplates::RegisterFile(engine.platform().resources, ORBALT_ASSETS_DIR "/models.json", &why))
-          << why;
+      EXPECT_TRUE(BattleTemplates::Register(engine.platform().resources, Models(), &why)) << why;
       if (withResultScreens) RegisterResultScreens(engine.platform().resources);
     };
     Boot();
     ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(mode); }, 60)) << out.str();
+  }
+  std::string Models() const {
+    std::ifstream in(ORBALT_ASSETS_DIR "/models.json");
+    nlohmann::json models = nlohmann::json::parse(in);
+    if (!withBosses)
+      for (auto& unit : models["units"]) {
+        auto& paths = unit["paths"];
+        paths.erase(std::remove_if(paths.begin(), paths.end(),
+                                   [](const nlohmann::json& p) { return p.get<std::string>().starts_with("Unit/Enemy/Boss_"); }),
+                    paths.end());
+      }
+    return models.dump();
   }
   // One frame: the runner's step, then the kills, then the phase trace.
   bool Frame() {
@@ -370,6 +385,34 @@ TEST_F(StageE2E, TheBackKeyInEachPhase) {
   EXPECT_FALSE(BoxOpen());
   EXPECT_FALSE(PopUpManager::Instance()->IsPopupUIOpened(UI_STAGE_SUCCESS) &&
                !PopUpManager::Instance()->GetPopUpUI(UI_STAGE_SUCCESS)->IsClosing());
+}
+
+// A boss the pool cannot make is asked for again and never counts as beaten.
+TEST_F(StageE2E, ABossThatCannotBeMadeDoesNotClearTheStage) {
+  withBosses = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPhase(GMP_Boss)) << out.str();
+  RunFor(5);
+  EXPECT_EQ(mode->GetPhase(), GMP_Boss);
+  EXPECT_FALSE(mode->IsBossBattle());
+  EXPECT_EQ(Count("request stage/stageClear -> 1"), 0);
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 1);
+  EXPECT_TRUE(log.Contains("could not be made"));
+}
+
+// A fail that comes once the stage is being cleared (the boss timer's last moment, a late death) changes
+// nothing: the clear goes on and is credited once.
+TEST_F(StageE2E, AFailOnceTheClearHasBegunChangesNothing) {
+  BootGame();
+  ASSERT_TRUE(RunUntilPhase(GMP_StageClear)) << out.str();
+  UIGameManager* hub = e->FindObjectOfType<UIGameManager>();
+  hub->GetEvents().bossBattleTimeDoneEvent();
+  mode->OnPhase_Fail();
+  ASSERT_TRUE(RunUntil([this] { return State().GetCurStageLevel() == 2 && mode->GetPhase() == GMP_Play; })) << out.str();
+  EXPECT_EQ(Count("request stage/stageFail -> 1"), 0);
+  EXPECT_EQ(Count("request stage/stageClear -> 1"), 1);
+  EXPECT_FALSE(mode->IsTimeOut());
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
 }
 
 // Without result screens (their templates missing) the stage still goes on and pays what it told the server.
