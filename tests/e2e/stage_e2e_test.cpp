@@ -18,6 +18,7 @@
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataRows.h"
 #include "engine/input.h"
+#include "net/WebNetwork.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
 #include "ui/PopUpManager.h"
@@ -456,7 +457,38 @@ TEST(StageTrace, TheSameSeedGivesTheSameStagesTwice) {
   EXPECT_NE(a.second, trace(12).second);
 }
 
-// Left for the rebirth and time-warp sequences (the server-backed commands): a rebirth and a time warp
-// through the same road, each ending in the stage-level banner.
+// A rebirth in the boss fight and a time warp: each resets the stage and leads through the stage-level
+// banner back into the waves, and the stages after them are played and credited as usual.
+TEST_F(StageE2E, ARebirthInTheBossFightAndATimeWarpLeadBackIntoTheStages) {
+  BootGame();
+  for (int i = 0; i < 5; ++i) ClearStage();  // a best stage of 6 lets a reborn player warp to stage 1
+  State().GetGameData()->m_nPlayerLevel = 30;
+  WebNetwork::Instance()->UpdateInfoForStage();
+  killBoss = false;
+  ASSERT_TRUE(RunUntilPhase(GMP_Boss)) << out.str();
+  UIGameManager* hub = e->FindObjectOfType<UIGameManager>();
+  size_t n = phases.size();
+  hub->GetEvents().rebirthEvent();
+  ASSERT_TRUE(RunUntil([&] { return phases.size() > n + 1 && mode->GetPhase() == GMP_Play; }, 60)) << out.str();
+  EXPECT_EQ(PhasesSince(n), (std::vector<GameModePhase>{GMP_Rebirth, GMP_Ready, GMP_Play}));
+  EXPECT_EQ(Count("request game/onRebirth -> 1"), 1);
+  EXPECT_EQ(State().GetRebirthCount(), 1);
+  EXPECT_EQ(State().GetCurStageLevel(), Record()["cur_adventure_stage_level"].get<int>());
+  EXPECT_FALSE(mode->IsBossBattle());
+  EXPECT_TRUE(mode->GetUnitManager()->GetBoss().empty());
+  killBoss = true;
+  ClearStage();
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], State().GetCurStageLevel());
+
+  n = phases.size();
+  hub->GetEvents().selectTimeWarpEvent(1);
+  ASSERT_TRUE(RunUntil([&] { return phases.size() > n + 1 && mode->GetPhase() == GMP_Play; }, 60)) << out.str();
+  EXPECT_EQ(PhasesSince(n), (std::vector<GameModePhase>{GMP_TimeWarp, GMP_Ready, GMP_Play}));
+  EXPECT_EQ(State().GetCurStageLevel(), 1);
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 1);
+  ClearStage();
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
+  EXPECT_EQ(Count("request stage/stageFail -> 1"), 0);
+}
 
 }  // namespace
