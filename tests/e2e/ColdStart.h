@@ -21,6 +21,17 @@
 
 namespace e2etest {
 
+// A server switch on one path: a result code, an error page, a hang, a dropped or cut reply; times 0 for
+// every request until cleared.
+inline server::Fault Fail(std::string path, server::Fault::Kind kind, int result = 0, int times = 0) {
+  server::Fault f;
+  f.path = std::move(path);
+  f.kind = kind;
+  f.result = result;
+  f.times = times;
+  return f;
+}
+
 struct ColdStart {
   // The server outlives the engine, whose HTTP client keeps a connection to it.
   std::unique_ptr<testsupport::TestServer> srv;

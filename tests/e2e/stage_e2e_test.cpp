@@ -30,6 +30,8 @@
 
 namespace {
 
+using e2etest::Fail;
+
 constexpr float kAnswerAfter = 0.5f;  // game seconds a test screen stays open
 
 // A result screen that answers by itself: its answer is taken kAnswerAfter after it opened, its report
@@ -121,15 +123,6 @@ void RegisterResultScreens(engine::Resources& r) {
   RegisterAnswering<TestClearReward>(r, UI_STAGE_CLEAR_REWARD, "UIStageClearReward");
   RegisterAnswering<TestOffer<UIStageFailAD>>(r, UI_STAGE_FAIL_AD, "UIStageFailAD");
   RegisterAnswering<TestOffer<UIStageClearAD>>(r, UI_STAGE_CLEAR_AD, "UIStageClearAD");
-}
-
-server::Fault Fail(std::string path, server::Fault::Kind kind, int result = 0, int times = 1) {
-  server::Fault f;
-  f.path = std::move(path);
-  f.kind = kind;
-  f.result = result;
-  f.times = times;
-  return f;
 }
 
 struct StageRun : e2etest::ColdStart {

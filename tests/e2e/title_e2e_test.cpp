@@ -24,15 +24,7 @@
 namespace {
 
 using e2etest::ColdStart;
-
-server::Fault Fail(std::string path, server::Fault::Kind kind, int result = 0, int times = 0) {
-  server::Fault f;
-  f.path = std::move(path);
-  f.kind = kind;
-  f.result = result;
-  f.times = times;
-  return f;
-}
+using e2etest::Fail;
 
 struct TitleRun : ::testing::Test, ColdStart {
   void TearDown() override { Stop(); }
