@@ -136,6 +136,28 @@ TEST_F(Input, EscapeIsTheBackKeyWhileHeldAndForAPressWithinOneFrame) {
   for (auto k : {engine::KeyCode::Escape, engine::KeyCode::Home, engine::KeyCode::Menu}) EXPECT_FALSE(keys.GetKey(k));
 }
 
+TEST_F(Input, ArrowsOrADTurnTheMainWeaponAndSpaceUpOrWFire) {
+  using engine::KeyCode;
+  auto& keys = e->platform().input;
+  struct Case {
+    SDL_Scancode scancode;
+    KeyCode key;
+  } cases[] = {
+      {SDL_SCANCODE_LEFT, KeyCode::Left},  {SDL_SCANCODE_A, KeyCode::Left},   {SDL_SCANCODE_RIGHT, KeyCode::Right},
+      {SDL_SCANCODE_D, KeyCode::Right},    {SDL_SCANCODE_SPACE, KeyCode::Fire}, {SDL_SCANCODE_UP, KeyCode::Fire},
+      {SDL_SCANCODE_W, KeyCode::Fire},
+  };
+  for (const Case& c : cases) {
+    Key(SDL_KEYDOWN, c.scancode);
+    Frame();
+    for (KeyCode k : {KeyCode::Left, KeyCode::Right, KeyCode::Fire, KeyCode::Escape})
+      EXPECT_EQ(keys.GetKey(k), k == c.key) << SDL_GetScancodeName(c.scancode) << " " << static_cast<int>(k);
+    Key(SDL_KEYUP, c.scancode);
+    Frame();
+    EXPECT_FALSE(keys.GetKey(c.key)) << SDL_GetScancodeName(c.scancode);
+  }
+}
+
 struct QuitWatcher : engine::Component {
   int* quits = nullptr;
   void OnApplicationQuit() override { ++*quits; }
