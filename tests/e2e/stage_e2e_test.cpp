@@ -328,6 +328,37 @@ TEST_F(StageE2E, AClearThatKeepsFailingStartsTheStageAgain) {
   EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
 }
 
+// A clear refused because one is still pending is sent once that one has ended.
+TEST_F(StageE2E, AClearRefusedWhileOneIsPendingIsSentOnceItHasEnded) {
+  killBoss = false;
+  BootGame();
+  server::Fault hang = Fail("stage/stageClear", server::Fault::Kind::Hang, 0, 1);
+  hang.holdMs = 5000;
+  srv->server().faults().Add(hang);
+  ASSERT_TRUE(RunUntilPhase(GMP_Boss)) << out.str();
+  // Another clear is out (it hangs, then fails on its time-out) when the boss falls.
+  PlayerGameInfo& state = State();
+  ASSERT_TRUE(WebNetwork::Instance()->OnSendStageCleaer(state.GetAccessToken(), state.GetCurStageLevel(),
+                                                       state.GetGoldCount(), stItemInfo{}, state.GetPlayerLevel(),
+                                                       state.GetSlotInfoList(), nullptr, nullptr));
+  killBoss = true;
+  ClearStage();
+  EXPECT_EQ(Count("request stage/stageClear -> 1"), 1);
+  EXPECT_EQ(Count("popup UI_STAGE_SUCCESS"), 1);
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
+  EXPECT_DOUBLE_EQ(State().GetGoldCount(), Record()["gold"].get<double>());
+}
+
+// A video-reward offer whose information request fails is skipped: the next stage follows.
+TEST_F(StageE2E, AFailedVideoRewardInformationGoesOnWithoutTheOffer) {
+  BootGame();
+  srv->server().faults().Add(Fail("stage/getVideoRewardItemIfno", server::Fault::Kind::Result, 0, 1));
+  ClearStage();
+  EXPECT_EQ(Count("request stage/getVideoRewardItemIfno -> 0"), 1);
+  EXPECT_EQ(Count("popup UI_STAGE_CLEAR_AD"), 0);
+  EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
+}
+
 // A fail request that fails still leads to the same stage again.
 TEST_F(StageE2E, AFailedFailRequestStillStartsTheStageAgain) {
   BootGame();
