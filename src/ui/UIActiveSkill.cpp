@@ -40,7 +40,8 @@ void UIActiveSkill::UpdateSkillTime() {
     return;
   }
   PimTools::SetFillAmount(m_spriteSkill, m_SkillInfo->GetSkillCoolTimeRemainRate());
-  if (PimTools::GetFillAmount(m_spriteSkill) >= 1) return;
+  // A skill not learned has no cool-down to show.
+  if (PimTools::GetFillAmount(m_spriteSkill) >= 1 || m_SkillInfo->GetSkillLevel() <= 0) return;
   PimTools::SetActive(m_objCoolTime, true);
   PimTools::SetLabelText(m_labelCoolTime, TremicFunction::FormatRemainTime(m_SkillInfo->GetSkillCoolTimeRemain(),
                                                                            false, false, true, true, false, true,

@@ -73,11 +73,12 @@ void UIBossBattle::ShowRemainTime() {
 
 void UIBossBattle::BuildTemplate(engine::GameObject& root) {
   auto* bar = root.AddComponent<UIBossBattle>();
-  UIHudTools::MakeSprite(&root, "BG", "boss_bar_bg", 520, 90, 10);
-  bar->m_spriteBossHPGage = UIHudTools::MakeBar(&root, "HPGage", "boss_bar_hp", 500, 24, 11, {0, -18, 0});
-  bar->m_labelBossName = UIHudTools::MakeLabel(&root, "BossName", 300, 30, 12, {-90, 18, 0});
-  bar->m_labelBossHP = UIHudTools::MakeLabel(&root, "BossHP", 200, 24, 12, {0, -18, 0});
-  bar->m_labelRemainTime = UIHudTools::MakeLabel(&root, "RemainTime", 120, 30, 12, {190, 18, 0});
+  // 64 UI units high around its origin: the hub's parked and shown places keep it whole out of or in sight.
+  UIHudTools::MakeSprite(&root, "BG", "boss_bar_bg", 520, 64, 10);
+  bar->m_spriteBossHPGage = UIHudTools::MakeBar(&root, "HPGage", "boss_bar_hp", 500, 24, 11, {0, -14, 0});
+  bar->m_labelBossName = UIHudTools::MakeLabel(&root, "BossName", 300, 28, 12, {-90, 14, 0});
+  bar->m_labelBossHP = UIHudTools::MakeLabel(&root, "BossHP", 200, 24, 12, {0, -14, 0});
+  bar->m_labelRemainTime = UIHudTools::MakeLabel(&root, "RemainTime", 120, 28, 12, {190, 14, 0});
 }
 
 UIBossBattle* UIBossBattle::Create(engine::GameObject* parent) {

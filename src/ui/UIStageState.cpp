@@ -31,6 +31,8 @@ void UIStageStateItem::SetAngle(float fAngle) {
 }
 
 void UIStageStateItem::OnMove(int nNextStage, float fAddAngle) {
+  // A turn still running ends first, so that the wheel stays on its 45-degree steps.
+  if (m_fader.IsDoing()) StepAngle(m_fader.GetFadeTime());
   m_fader.Start(m_fCurAngle, m_fCurAngle - fAddAngle, kMoveTime, TremicMath::EaseType::easeOutCubic);
   m_bCurStage = nNextStage == m_nStageLevel;
   m_faderScale.Start(GetLocalScale().x, m_bCurStage ? 1 : kOtherScale, kMoveTime, TremicMath::EaseType::easeOutCubic);
@@ -45,19 +47,20 @@ void UIStageStateItem::StopMove() {
   m_faderScale.ForceEnd();
 }
 
+void UIStageStateItem::StepAngle(float dt) {
+  m_fader.Update(dt);
+  SetAngle(m_fader.GetCurValue());
+  if (m_fader.IsDoing()) return;
+  if (std::fabs(m_fCurAngle - 90) < 0.001f) {
+    SetStageLevel(m_nStageLevel + UIStageState::kItemCount);
+    SetAngle(270);
+  }
+  SetThemeIcon(GetThemeIconName(m_nStageLevel), m_bCurStage);
+}
+
 void UIStageStateItem::Update() {
   const float dt = engine().time().unscaledDeltaTime();
-  if (m_fader.IsDoing()) {
-    m_fader.Update(dt);
-    SetAngle(m_fader.GetCurValue());
-    if (!m_fader.IsDoing()) {
-      if (std::fabs(m_fCurAngle - 90) < 0.001f) {
-        SetStageLevel(m_nStageLevel + UIStageState::kItemCount);
-        SetAngle(270);
-      }
-      SetThemeIcon(GetThemeIconName(m_nStageLevel), m_bCurStage);
-    }
-  }
+  if (m_fader.IsDoing()) StepAngle(dt);
   if (m_faderScale.IsDoing()) {
     m_faderScale.Update(dt);
     SetLocalScale(m_faderScale.GetCurValue());

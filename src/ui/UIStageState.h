@@ -54,6 +54,10 @@ class UIStageStateItem : public UIBase {
   // The theme icon name of the stage's theme; empty when the design data has no such stage.
   static std::string GetThemeIconName(int nLevel);
   static void BuildTemplate(engine::GameObject& root);
+
+ private:
+  // One step of the turn; at its end the badge at 90 degrees wraps and the icon is set for its stage.
+  void StepAngle(float dt);
 };
 
 class UIStageState : public engine::Component {

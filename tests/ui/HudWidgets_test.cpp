@@ -56,10 +56,11 @@ TEST_F(SkillButton, ALearnedSkillShowsItsIconAndItsGreyBackground) {
   EXPECT_EQ(button->m_spriteSkillBG->spriteName, "icon_skill_1_M");
   EXPECT_TRUE(Shown(button->m_spriteSkill));
 
-  record->m_nSkillLevel = 0;
+  skill.SetSkillLevel(0);
   button->OnRefreshInfo();
   EXPECT_FALSE(Shown(button->m_spriteSkill)) << "a skill of level 0 shows no icon";
   Step();
+  EXPECT_FALSE(Shown(button->m_objCoolTime)) << "and no cool-down";
   Click();
   EXPECT_TRUE(used.empty()) << "and ignores clicks";
 }

@@ -75,6 +75,16 @@ TEST_F(Strip, EachMoveTurnsTheWheelAndTheBadgeAtNinetyComesBackAtTwoSeventy) {
   EXPECT_EQ(Current(), strip->m_listStageItem[2]);
 }
 
+TEST_F(Strip, ASecondMoveDuringATurnEndsTheFirstTurnBeforeItsOwn) {
+  strip->SetInfo(1);
+  strip->OnChangeStage(2);
+  Step(3);
+  Turn(3);
+  EXPECT_EQ(Angles(), (std::vector<float>{270, 135, 180, 225}));
+  EXPECT_EQ(Levels(), (std::vector<int>{5, 2, 3, 4}));
+  EXPECT_EQ(Current(), strip->m_listStageItem[2]);
+}
+
 TEST_F(Strip, ALaterStageAndALayoutAgainInTheMiddleOfATurn) {
   strip->SetInfo(7);
   EXPECT_EQ(Levels(), (std::vector<int>{6, 7, 8, 9}));
