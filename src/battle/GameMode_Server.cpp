@@ -493,7 +493,7 @@ void GameMode::OnRebirthRewardBoxOpen(std::shared_ptr<GDReceiveReawrdInfo> rebir
   OpenScreen<UIBoxOpenEffect>(
       UI_BOX_OPEN_EFFECT,
       [&](UIBoxOpenEffect& box) {
-        box.SetEvent(next);
+        box.SetEvent(UIBoxOpenEffect::DoneEvent2(next));
         box.SetInfo(rebirthRewardItemInfo);
       },
       [&] { next(rebirthRewardItemInfo); });
