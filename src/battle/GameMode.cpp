@@ -111,6 +111,7 @@ void GameMode::CreatePlayer() {
   Player* player = m_UnitManager->OnCreatePlayer(state.GetPlayerData(), state.GetPlayerLevel());
   if (!player) {
     engine::LogError("Stage: the player unit could not be made");
+    BindHubEvents();
     return;
   }
   player->GetPlayerAIManager()->SetWeaponSource(WeaponPoolManager::GetWeaponSource());
@@ -223,27 +224,24 @@ bool GameMode::UpdateAndroidBackkeyMode() { return false; }
 
 void GameMode::UpdatePhase_Play() {
   if (m_bPause) return;
-  if (m_bStageFailed) {
-    UpdateUnit();
-    return;
+  if (!m_bStageFailed) {  // once the fail request is out no more waves come
+    UpdateWave();
+    UpdateMonsterSpawn();
   }
-  UpdateWave();
-  UpdateMonsterSpawn();
   UpdateUnit();
 }
 
 void GameMode::UpdatePhase_Boss() {
   if (m_bPause) return;
-  if (m_bStageFailed) {  // the fail request is out: no more waves, and no late clear
-    UpdateUnit();
-    return;
+  if (!m_bStageFailed) {
+    if (!m_bBossBattle) RetryBossSpawn();
+    UpdateWaveBossBattle();
+    UpdateMonsterSpawn();
   }
-  if (!m_bBossBattle) RetryBossSpawn();
-  UpdateWaveBossBattle();
-  UpdateMonsterSpawn();
   UpdateUnit();
-  // Only a boss that was made can end the fight.
-  if (m_bBossBattle && m_eGameModePhase == GMP_Boss && m_UnitManager->GetBoss().empty()) OnPhase_BossDeadEffect();
+  // Only a boss that was made can end the fight, and not once it has failed.
+  if (!m_bStageFailed && m_bBossBattle && m_eGameModePhase == GMP_Boss && m_UnitManager->GetBoss().empty())
+    OnPhase_BossDeadEffect();
 }
 
 void GameMode::UpdateUnit() {
