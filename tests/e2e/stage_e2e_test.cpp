@@ -21,6 +21,7 @@
 #include "net/WebNetwork.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
+#include "scenes/GameManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIGameManager.h"
 #include "ui/UIMessageBox.h"
@@ -438,6 +439,24 @@ TEST_F(StageE2E, AFailOnceTheClearHasBegunChangesNothing) {
   EXPECT_EQ(Count("request stage/stageClear -> 1"), 1);
   EXPECT_FALSE(mode->IsTimeOut());
   EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
+}
+
+// The bootstrap sets the camera size; a logout goes back to the title, and entering the game scene again
+// makes a new game mode over the same player state.
+TEST_F(StageE2E, TheGameSceneStartsAgainAfterALogout) {
+  BootGame();
+  GameManager* manager = e->FindObjectOfType<GameManager>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->m_GameCamera->orthographicSize, GetKeyValueFloat("InGameCameraMax"));
+  ClearStage();
+  const GameMode* first = mode.get();
+  e->FindObjectOfType<UIGameManager>()->GetEvents().logoutEvent();
+  ASSERT_TRUE(RunUntil([this] { return !mode; }, 10));
+  ASSERT_TRUE(RunUntilPhase(GMP_Play, 120)) << out.str();
+  EXPECT_NE(mode.get(), first);
+  EXPECT_EQ(Count("scene Title"), 2);
+  EXPECT_EQ(State().GetCurStageLevel(), 2);
+  EXPECT_EQ(e->FindObjectOfType<GameManager>()->m_GameCamera->orthographicSize, GetKeyValueFloat("InGameCameraMax"));
 }
 
 // Without result screens (their templates missing) the stage still goes on and pays what it told the server.
