@@ -39,7 +39,7 @@ constexpr int kUserRow = 3001;
 constexpr int kAutoRows[] = {3101, 3102, 3103, 3104, 3105, 3201, 3202, 3203,
                              3204, 3205, 3301, 3302, 3303, 3304, 3305};
 
-// A weapon row's figures, made to fire every fifth frame with slower, longer-lived shots so the stage stays busy.
+// A weapon row's figures, made to fire every second frame with slow shots so the stage stays busy.
 std::unique_ptr<rtDataWeapon> BusyRow(const rtDataWeapon& from) {
   auto r = std::make_unique<rtDataWeapon>(rtDataEnum::TABLE::Weapon, from.Index);
   r->m_eWeaponType = from.m_eWeaponType;
@@ -48,11 +48,11 @@ std::unique_ptr<rtDataWeapon> BusyRow(const rtDataWeapon& from) {
   r->m_strProjectileEffectName = from.m_strProjectileEffectName;
   r->m_strModelName = from.m_strModelName;
   r->m_fMoveSpeed = 720;
-  r->m_fAttackDelay = 5 * kDt;
+  r->m_fAttackDelay = 2 * kDt;
   r->m_fAttackDistance = 40;
   r->m_fFindEnemyDistance = 60;
   r->m_fSplashDamageDistance = from.m_fSplashDamageDistance;
-  r->m_fProjectileSpeed = 20;
+  r->m_fProjectileSpeed = 8;
   r->m_fProjectileBeamDistance = from.m_fProjectileBeamDistance > 0 ? 4 : 0;
   r->m_fProjectileLaserTime = from.m_fProjectileLaserTime;
   r->m_fProjectileLaserDotDamageTime = 0.2f;

@@ -18,6 +18,19 @@ float SizeBonus(const AbilityInfo& a, CommDefine::WeaponType size) {
   }
 }
 
+// Whether the angle between from and to (Vector3::Angle) is at most fMaxAngle. The cosine decides away
+// from the edge; within a hair of it the angle itself does, so the answer is always the angle's.
+bool WithinAngle(Vector3 from, Vector3 to, float fMaxAngle, float fCosMax) {
+  constexpr float kHair = 1e-4f;
+  float denom = engine::Mathf::Sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+  if (denom >= 1e-15f) {
+    float c = engine::Mathf::Clamp(Vector3::Dot(from, to) / denom, -1.0f, 1.0f);
+    if (c > fCosMax + kHair) return true;
+    if (c < fCosMax - kHair) return false;
+  }
+  return Vector3::Angle(from, to) <= fMaxAngle;
+}
+
 bool IsVolleyFire(const SkillInfo* skill) {
   return skill && skill->GetSkillType() == CommDefine::SkillType::ST_VolleyFire;
 }
@@ -82,11 +95,12 @@ void AutoWeapon::UpdateAutoTarget() {
   m_listTargetMonsterTemp.clear();
   const UnitList& list = OnGetMonserListEvent();
   Vector3 owner = m_UnitOwner->GetPosition();
+  const float cosMax = engine::Mathf::Cos(m_fTargetCatchAngle * engine::Mathf::Deg2Rad);
   for (const auto& ref : list) {
     Unit* u = ref.get();
     if (!u) continue;
     Vector3 d = TremicMath::NomalizeZZero(u->GetPosition() - owner);
-    if (Vector3::Angle(m_vOrgDir, d) <= m_fTargetCatchAngle) m_listTargetMonsterTemp.push_back(ref);
+    if (WithinAngle(m_vOrgDir, d, m_fTargetCatchAngle, cosMax)) m_listTargetMonsterTemp.push_back(ref);
   }
   Unit* target = m_listTargetMonsterTemp.empty() ? nullptr : GetFindNearEnemy(m_listTargetMonsterTemp);
   if (!target) target = GetFindNearEnemy(list);

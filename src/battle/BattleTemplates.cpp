@@ -8,6 +8,7 @@
 #include "battle/Bomb.h"
 #include "battle/BonelEffect.h"
 #include "battle/ModelInfo.h"
+#include "battle/Projectile.h"
 #include "battle/Weapon.h"
 #include "engine/animation.h"
 #include "engine/colliders.h"
@@ -49,6 +50,7 @@ struct ModelSpec {
   bool useEffectIndex = false;
   float overlapMinAngle = 0;
   std::string bomb;
+  bool bullet = false;
 };
 
 struct BadData : std::runtime_error {
@@ -110,6 +112,7 @@ ModelSpec ParseSpec(const Json& j, Kind kind) {
   s.useEffectIndex = j.value("useEffectIndex", false);
   s.overlapMinAngle = j.value("overlapMinAngle", 0.0f);
   s.bomb = j.value("bomb", std::string());
+  s.bullet = j.value("bullet", false);
   if (!s.bomb.empty() && s.bomb != "electric" && s.bomb != "explosion")
     throw BadData("a bomb is \"electric\" or \"explosion\"");
   return s;
@@ -186,6 +189,7 @@ void BuildEffect(GameObject& root, const ModelSpec& s) {
 void BuildProjectile(GameObject& root, const ModelSpec& s) {
   root.AddComponent<engine::CircleCollider>()->radius = s.radius;
   root.AddComponent<engine::BoxCollider>()->size = s.size;
+  if (s.bullet) root.AddComponent<Bullet>();
   if (!s.sprite) return;
   GameObject* view = Child(root, "Sprite");
   view->AddComponent<engine::SpriteRenderer>()->size = {s.size.x, 0};

@@ -11,7 +11,8 @@
 // Kinds: "enemy" (monsters and bosses: the unit pool adds the unit), "specialItem", "spaceship",
 // "character", "weapon" (a moving part with the muzzle groups "fireGroups" [[[x, y, z], ...], ...], the
 // "fireType" 0 to 4, "useEffectIndex" and "overlapMinAngle"), "effect"; an effect entry may say "kind": "projectile" (a circle collider of the radius, a box
-// collider of the size and, with "sprite": true, a stretchable sprite view with its "spriteOffset"); an
+// collider of the size, with "bullet": true its own Bullet (shots of any projectile type then fly as
+// bullets) and, with "sprite": true, a stretchable sprite view with its "spriteOffset"); an
 // effect entry with "bomb": "electric" or "explosion" carries that bomb, whose blast radius is "radius".
 // Keys of a scene animation are [time, x, y, z].
 #pragma once

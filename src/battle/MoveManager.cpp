@@ -29,6 +29,7 @@ void MoveManager::InitMove(Vector3 vPos, Vector3 vDir) {
   if (!m_tran) return;
   m_tran->SetRotation(Quaternion::LookRotation(Flat(vDir).normalized(), Vector3::up()));
   m_tran->SetPosition(vPos);
+  ++s_nMoveStamp;
 }
 
 void MoveManager::Move(Unit* unitTarget) {
@@ -58,6 +59,7 @@ bool MoveManager::OnOwner(const engine::SphereCollider* c) const {
 
 void MoveManager::ResetColScale() {
   if (!m_tran) return;
+  ++s_nMoveStamp;
   engine::SphereCollider* c = m_Col.get();
   // A kept collider that has left the unit (the ship it belonged to was given back) no longer measures it.
   if (c && !OnOwner(c)) {
@@ -115,6 +117,7 @@ void MoveManager::OnUpdate() {
   UpdateRotation(dt);
   if (m_tran) m_tran->SetPosition(m_vCurPosition);
   m_vPrePosition = m_vCurPosition;
+  ++s_nMoveStamp;
 }
 
 void MoveManager::UpdateMovePosition(float dt) {

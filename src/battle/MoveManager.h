@@ -4,6 +4,7 @@
 // test that bullets use against large units.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "battle/Unit.h"
@@ -17,6 +18,10 @@ class MoveManager {
   static constexpr float kInitOffsetDistance = 0.1f;
 
   explicit MoveManager(Unit* owner);
+
+  // Changes whenever any unit's movement places its transform or measures its radius again: what caches
+  // of unit positions compare to know they are still right.
+  static uint64_t MoveStamp() { return s_nMoveStamp; }
 
   void SetEvent(GetUnitListEvent getMonserListEvent) { OnGetMonserListEvent = std::move(getMonserListEvent); }
   // Position and facing (along vDir in the XY plane); the transform moves there.
@@ -64,6 +69,8 @@ class MoveManager {
   GetUnitListEvent OnGetMonserListEvent;
 
  private:
+  static inline uint64_t s_nMoveStamp = 0;
+
   void UpdateMovePosition(float dt);
   void UpdateRotation(float dt);
   bool OnOwner(const engine::SphereCollider* c) const;

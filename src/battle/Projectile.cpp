@@ -93,16 +93,26 @@ Vector3 Projectile::RimPoint(const Unit* unit, Vector3 p) {
 }
 
 template <class F>
+void Projectile::ForEachNear(const UnitList& list, Vector3 a, Vector3 b, float fReach, F&& f) const {
+  if (m_pGrid) {
+    m_pGrid->ForEachNear(list, a, b, fReach, f);
+    return;
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    Unit* u = list[i].get();
+    f(u, u ? Flat(u->GetPosition()) : Vector3::zero());
+  }
+}
+
+template <class F>
 void Projectile::ForEachTouching(Vector3 a, Vector3 b, F&& f) const {
   const UnitList* list = EnemyList();
   if (!list) return;
-  for (size_t i = 0; i < list->size(); ++i) {
-    Unit* unit = (*list)[i].get();
-    if (!CanHit(*m_infoProjectile, unit)) continue;
-    Vector3 centre = Flat(unit->GetPosition());
+  ForEachNear(*list, a, b, m_fColRadius, [&](Unit* unit, Vector3 centre) {
+    if (!CanHit(*m_infoProjectile, unit)) return;
     Vector3 n = TremicMath::GetNearestPointOnLine(centre, a, b);
     if (Vector3::Distance(n, centre) <= unit->GetColRadius() + m_fColRadius) f(unit, n);
-  }
+  });
 }
 
 // ---- Bullet ----
@@ -136,26 +146,24 @@ Unit* Bullet::HitTest() {
   float best = std::numeric_limits<float>::max();
   Unit* candidate = nullptr;
   Vector3 hitPoint;
-  for (size_t i = 0; i < list->size(); ++i) {
-    Unit* unit = (*list)[i].get();
-    if (!CanHit(*m_infoProjectile, unit)) continue;
+  ForEachNear(*list, start, end, m_fColRadius, [&](Unit* unit, Vector3 centre) {
+    if (!CanHit(*m_infoProjectile, unit)) return;
     Vector3 contact;
     float d;
     if (unit->IsSphereCol()) {
-      if (!unit->SphereColTest(m_vPrePosition, m_vCurPosition, m_fColRadius, contact)) continue;
+      if (!unit->SphereColTest(m_vPrePosition, m_vCurPosition, m_fColRadius, contact)) return;
       d = Vector3::Distance(start, contact);
     } else {
-      Vector3 centre = Flat(unit->GetPosition());
       contact = TremicMath::GetNearestPointOnLine(centre, m_vPrePosition, end);
       d = Vector3::Distance(contact, centre);
-      if (d > unit->GetColRadius() + m_fColRadius) continue;
+      if (d > unit->GetColRadius() + m_fColRadius) return;
     }
     if (d < best) {
       candidate = unit;
       hitPoint = contact;
       best = d;
     }
-  }
+  });
   if (!candidate) return nullptr;
   m_vCurPosition = hitPoint;
   StartHitEffect(candidate, hitPoint);
@@ -167,11 +175,10 @@ void Bullet::HitSplashDamage(Vector3 vHitPos) {
   if (!list) return;
   Vector3 centre = Flat(vHitPos);
   float range = m_infoProjectile->GetSplashDamageDistance();
-  for (size_t i = 0; i < list->size(); ++i) {
-    Unit* unit = (*list)[i].get();
-    if (!CanHit(*m_infoProjectile, unit)) continue;
-    if (Vector3::Distance(Flat(unit->GetPosition()), centre) <= range) HitUnit(*m_infoProjectile, unit);
-  }
+  ForEachNear(*list, centre, centre, range, [&](Unit* unit, Vector3 at) {
+    if (!CanHit(*m_infoProjectile, unit)) return;
+    if (Vector3::Distance(at, centre) <= range) HitUnit(*m_infoProjectile, unit);
+  });
 }
 
 // ---- Beams and lasers ----

@@ -13,6 +13,7 @@
 
 #include "battle/ModelInfo.h"
 #include "battle/Unit.h"
+#include "battle/UnitGrid.h"
 #include "core/Fader.h"
 #include "engine/colliders.h"
 
@@ -32,7 +33,11 @@ class Projectile : public engine::Component {
   virtual void OnPause(bool bPause) { m_bPause = bPause; }
   virtual void OnForceStop() {}
 
-  void SetEvent(GetUnitListEvent getEnemyListEvent) { OnGetEnemyListEvent = std::move(getEnemyListEvent); }
+  // The units it may hit, and the broad phase over them (none: the whole list is walked).
+  void SetEvent(GetUnitListEvent getEnemyListEvent, UnitGrid* grid = nullptr) {
+    OnGetEnemyListEvent = std::move(getEnemyListEvent);
+    m_pGrid = grid;
+  }
   engine::Vector3 GetDirection() const;
   CommDefine::ProjectileType GetProjectileType() const;
   int GetSkillIndex() const;
@@ -60,12 +65,17 @@ class Projectile : public engine::Component {
   bool m_bActive = false;
   bool m_bPause = false;
   GetUnitListEvent OnGetEnemyListEvent;
+  UnitGrid* m_pGrid = nullptr;
 
  protected:
   // The frame step of an active, unpaused projectile.
   virtual void OnStep(float /*fDeltaTime*/) {}
   // The enemy list, or none without a callback.
   const UnitList* EnemyList() const { return OnGetEnemyListEvent ? &OnGetEnemyListEvent() : nullptr; }
+  // f(unit, its position at z = 0) for each unit of the list that may lie within fReach + its radius of the
+  // segment a-b, in list order (through the broad phase when there is one).
+  template <class F>
+  void ForEachNear(const UnitList& list, engine::Vector3 a, engine::Vector3 b, float fReach, F&& f) const;
   // Each unit that may be hit and lies within its radius + ours of the segment a-b (z = 0), in list order.
   template <class F>
   void ForEachTouching(engine::Vector3 a, engine::Vector3 b, F&& f) const;

@@ -51,7 +51,7 @@ Projectile* ProjectileManager::AddProjectile(ProjectileInfo* info, engine::Vecto
   if (!obj) return nullptr;
   Projectile* projectile = MakeProjectile(*obj, *info);
   if (!projectile) return nullptr;
-  projectile->SetEvent(OnGetEnemyListEvent);
+  projectile->SetEvent(OnGetEnemyListEvent, &m_grid);
   projectile->SetInfo(info, vPos, vDir);
   m_listProjectil.emplace_back(projectile);
   return projectile;

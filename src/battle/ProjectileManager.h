@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/Unit.h"
+#include "battle/UnitGrid.h"
 
 class Projectile;
 class ProjectileInfo;
@@ -34,6 +35,8 @@ class ProjectileManager {
   void OnStageDone() {}
 
   bool IsPause() const { return m_bPause; }
+  // The broad phase its projectiles share for their hit tests (on unless switched off).
+  UnitGrid& GetUnitGrid() { return m_grid; }
   // Whether a listed projectile reads that description.
   bool IsUsing(const ProjectileInfo* info) const;
   size_t Count() const { return m_listProjectil.size(); }
@@ -46,4 +49,5 @@ class ProjectileManager {
 
   std::vector<engine::Ref<Projectile>> m_listProjectil;
   bool m_bPause = false;
+  UnitGrid m_grid;
 };

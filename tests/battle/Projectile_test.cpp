@@ -248,17 +248,26 @@ TEST_F(LaserTest, TheEndOfASkillRemovesEveryLaserOfThatSkillAndOnlyThose) {
   EXPECT_EQ(shots.GetProjectiles()[0]->GetSkillIndex(), 0);
 }
 
-TEST_F(ShotTest, AnotherTypeGetsTheTemplatesOwnComponentAndNeverFinishesAlone) {
+TEST_F(ShotTest, AnotherTypeGetsTheTemplatesOwnComponent) {
+  // The missile template carries a bullet: missiles fly, hit and finish as bullets.
   Shape(PT::PT_Missile, "Projectile_Missile", 30, 20);
   Monster* m = Target({0, 3, 0});
   Projectile* p = Fire();
+  EXPECT_NE(dynamic_cast<Bullet*>(p), nullptr);
+  Frames(64);
+  EXPECT_EQ(HitsOn(m), 1u);
+  ExpectAllBack("Projectile_Missile", 1);
+  // A template without one gives a projectile that never finishes until its shooter's are cleared.
+  e.platform().resources.RegisterTemplate("Effect/Projectile_Plain", [](engine::GameObject&) {});
+  Shape(PT::PT_None, "Projectile_Plain", 30, 20);
+  p = Fire();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(dynamic_cast<Bullet*>(p), nullptr);
   Frames(200);
   EXPECT_EQ(HitsOn(m), 0u);
   EXPECT_EQ(shots.Count(), 1u);
   shots.DelAllProjectile();
-  ExpectAllBack("Projectile_Missile", 1);
+  ExpectAllBack("Projectile_Plain", 1);
 }
 
 TEST_F(ShotTest, PausedProjectilesNeitherMoveNorHit) {

@@ -1,0 +1,106 @@
+#include "battle/UnitGrid.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "battle/MoveManager.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr uint32_t kNoCell = UINT32_MAX;
+// Widens every query a little, so that rounding in the exact tests never reaches past it.
+constexpr float kMargin = 1e-3f;
+
+bool Finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+bool UnitGrid::Fresh(const UnitList& list) const {
+  return m_pList == &list && m_pData == list.data() && m_nSize == list.size() &&
+         m_nFrame == engine::CurrentEngine().time().frameCount() && m_nStamp == MoveManager::MoveStamp();
+}
+
+int UnitGrid::CellX(float x) const {
+  float c = std::floor((x - m_fMinX) * m_fInvCell);
+  return c <= 0 ? 0 : (c >= static_cast<float>(m_nCellsX - 1) ? m_nCellsX - 1 : static_cast<int>(c));
+}
+
+int UnitGrid::CellY(float y) const {
+  float c = std::floor((y - m_fMinY) * m_fInvCell);
+  return c <= 0 ? 0 : (c >= static_cast<float>(m_nCellsY - 1) ? m_nCellsY - 1 : static_cast<int>(c));
+}
+
+void UnitGrid::Build(const UnitList& list) {
+  m_pList = &list;
+  m_pData = list.data();
+  m_nSize = list.size();
+  m_nFrame = engine::CurrentEngine().time().frameCount();
+  m_nStamp = MoveManager::MoveStamp();
+  m_always.clear();
+  m_unitCell.assign(m_nSize, kNoCell);
+  m_centre.assign(m_nSize, Vector3::zero());
+  m_marks.assign((m_nSize + 63) / 64, 0);
+  // Bounds of the centres placed in cells.
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool any = false;
+  m_fMaxRadius = 0;
+  for (size_t i = 0; i < m_nSize; ++i) {
+    Unit* u = list[i].get();
+    if (!u) continue;
+    Vector3 p = u->GetPosition();
+    m_centre[i] = Flat(p);
+    if (u->IsSphereCol() || !Finite(p.x) || !Finite(p.y) || !Finite(u->GetColRadius())) {
+      m_always.push_back(static_cast<uint32_t>(i));
+      continue;
+    }
+    minX = any ? std::min(minX, p.x) : p.x, maxX = any ? std::max(maxX, p.x) : p.x;
+    minY = any ? std::min(minY, p.y) : p.y, maxY = any ? std::max(maxY, p.y) : p.y;
+    any = true;
+    m_fMaxRadius = std::max(m_fMaxRadius, u->GetColRadius());
+    m_unitCell[i] = 0;  // placed below
+  }
+  float extent = std::max(maxX - minX, maxY - minY);
+  float cell = std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerAxis - 1));
+  m_fMinX = minX, m_fMinY = minY, m_fInvCell = 1 / cell;
+  m_nCellsX = std::min(kMaxCellsPerAxis, static_cast<int>((maxX - minX) * m_fInvCell) + 1);
+  m_nCellsY = std::min(kMaxCellsPerAxis, static_cast<int>((maxY - minY) * m_fInvCell) + 1);
+  // Counting sort of the placed units by cell.
+  m_cellStart.assign(static_cast<size_t>(m_nCellsX * m_nCellsY) + 1, 0);
+  for (size_t i = 0; i < m_nSize; ++i) {
+    if (m_unitCell[i] == kNoCell) continue;
+    const Vector3& p = m_centre[i];
+    m_unitCell[i] = static_cast<uint32_t>(CellY(p.y) * m_nCellsX + CellX(p.x));
+    ++m_cellStart[m_unitCell[i] + 1];
+  }
+  for (size_t c = 1; c < m_cellStart.size(); ++c) m_cellStart[c] += m_cellStart[c - 1];
+  m_cellUnits.resize(m_cellStart.back());
+  std::vector<uint32_t>& fill = m_candidates;  // scratch: the next free place of each cell
+  fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+  for (size_t i = 0; i < m_nSize; ++i)
+    if (m_unitCell[i] != kNoCell) m_cellUnits[fill[m_unitCell[i]]++] = static_cast<uint32_t>(i);
+  m_candidates.clear();
+}
+
+bool UnitGrid::Collect(Vector3 a, Vector3 b, float fReach) {
+  float reach = fReach + m_fMaxRadius + kMargin;
+  float x0 = std::min(a.x, b.x) - reach, x1 = std::max(a.x, b.x) + reach;
+  float y0 = std::min(a.y, b.y) - reach, y1 = std::max(a.y, b.y) + reach;
+  if (!Finite(x0) || !Finite(x1) || !Finite(y0) || !Finite(y1)) return false;
+  const CellRange r{CellX(x0), CellY(y0), CellX(x1), CellY(y1)};
+  for (int y = r.y0; y <= r.y1; ++y)
+    for (int x = r.x0; x <= r.x1; ++x) {
+      size_t c = static_cast<size_t>(y * m_nCellsX + x);
+      for (uint32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) m_marks[m_cellUnits[k] / 64] |= 1ull << (m_cellUnits[k] % 64);
+    }
+  for (uint32_t i : m_always) m_marks[i / 64] |= 1ull << (i % 64);
+  m_candidates.clear();
+  for (size_t w = 0; w < m_marks.size(); ++w) {
+    for (uint64_t bits = m_marks[w]; bits; bits &= bits - 1)
+      m_candidates.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    m_marks[w] = 0;
+  }
+  return true;
+}
