@@ -257,10 +257,9 @@ TEST_F(StageE2E, TheBossTimeRunningOutFailsTheStageWithoutTheFailScreen) {
   BootGame();
   ASSERT_TRUE(RunUntilPhase(GMP_Boss)) << out.str();
   const size_t n = phases.size();
-  RunFor(GetKeyValueFloat("InGameBossBattleTime") + 1);
-  // Until the hub has its boss banner, the test stands in for its boss timer.
-  UIGameManager* hub = e->FindObjectOfType<UIGameManager>();
-  if (!hub->m_UIBossBattle && Count("request stage/stageFail -> 1") == 0) hub->GetEvents().bossBattleTimeDoneEvent();
+  // The hub's boss bar counts the boss time down.
+  RunFor(GetKeyValueFloat("InGameBossBattleTime") - 1);
+  EXPECT_EQ(Count("request stage/stageFail -> 1"), 0);
   ASSERT_TRUE(RunUntil([this] { return Count("request stage/stageFail -> 1") == 1; }, 5)) << out.str();
   EXPECT_TRUE(mode->IsTimeOut());
   EXPECT_EQ(Count("popup UI_STAGE_FAIL"), 0);
