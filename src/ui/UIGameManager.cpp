@@ -78,7 +78,8 @@ void UIGameManager::SetInfo(PlayerGameInfo* gameInfo, Player* player, float fMax
   m_getPlayer = player;
   if (m_UIPlayerInfo) m_UIPlayerInfo->SetFever(fMaxFever, fFever);
   PimTools::SetActive(m_objRank, gameInfo && gameInfo->GetRankType() != RT_None);
-  OnChangeController(static_cast<VRType>(OptionManager::GetPadType()));
+  // A stored type that is neither control would hide both: it shows the stick.
+  OnChangeController(OptionManager::GetPadType() == VRT_Pad ? VRT_Pad : VRT_Stick);
   InitSkill();
   RefreshInventory();
 }

@@ -141,6 +141,19 @@ TEST_F(GameHub, ThePadTypeShowsExactlyOneControl) {
   }
 }
 
+TEST_F(GameHub, TheStoredPadTypeChoosesTheControlAndAnUnknownOneTheStick) {
+  struct Case {
+    int stored;
+    bool stick;
+  } cases[] = {{VRT_Pad, false}, {VRT_Stick, true}, {7, true}, {-1, true}};
+  for (const Case& c : cases) {
+    OptionManager::SetPadType(c.stored);
+    hub->SetInfo(nullptr, nullptr, 10, 0);
+    EXPECT_EQ(PimTools::GetActive(Stick()), c.stick) << c.stored;
+    EXPECT_EQ(PimTools::GetActive(Pad()), !c.stick) << c.stored;
+  }
+}
+
 TEST_F(GameHub, ATapOnTheAttackButtonHoldsThenLetsGoAndPlaysTheEffectOnce) {
   UINormalAttack* button = hub->m_UINormalAttack;
   EXPECT_FALSE(button->IsClickEffectShown());
