@@ -43,6 +43,12 @@ class ObjectPoolManager : public KilnSingleton<T> {
     return it == m_dicPoolGroup.end() ? nullptr : it->second.get();
   }
   size_t poolGroupCount() const { return m_dicPoolGroup.size(); }
+  // Objects the groups hold, lent and idle.
+  size_t objectCount() const {
+    size_t n = 0;
+    for (const auto& [name, g] : m_dicPoolGroup) n += g->useCount() + g->unuseCount();
+    return n;
+  }
 
   // The preload phase (not used by the game).
   void StartPreLoad() {

@@ -129,6 +129,12 @@ bool WebNetwork::IsDoingNetworkDataPacket(NetworkDataPacketType kind) const {
   return it != m_dicDoingNetwrokDataPacket.end() && it->second;
 }
 
+bool WebNetwork::IsAnyNetworkDataPacketDoing() const {
+  for (const auto& [kind, doing] : m_dicDoingNetwrokDataPacket)
+    if (doing) return true;
+  return false;
+}
+
 // ---- error box ----
 
 std::string WebNetwork::GetNetworkErrorText(int32_t type, const std::string& strError) {

@@ -111,6 +111,8 @@ class WebNetwork : public KilnSingleton<WebNetwork> {
   void ActiveNetworkDataPacket(NetworkDataPacketType kind) { SetDoingNetworkDataPacket(kind, true); }
   void DeactiveNetworkDataPacket(NetworkDataPacketType kind) { SetDoingNetworkDataPacket(kind, false); }
   bool IsDoingNetworkDataPacket(NetworkDataPacketType kind) const;
+  // Whether a request of any kind is pending.
+  bool IsAnyNetworkDataPacketDoing() const;
 
   // ---- error box ----
   // The box for a transport failure: "(error text)" after the Error text.
