@@ -1,29 +1,105 @@
 #include "app/HeadlessRunner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <ostream>
 
 #include "engine/engine.h"
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/widgets.h"
+#include "battle/UnitPoolManager.h"
+#include "battle/WeaponPoolManager.h"
+#include "core/EffectPoolManager.h"
+#include "net/WebNetwork.h"
 #include "net/WebNetworkLib.h"
+#include "player/PlayerGameInfo.h"
 #include "scenes/GameScenes.h"
-#include "scenes/Pellux.h"
 #include "scenes/TitleManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIPopUpTemplate.h"
 
+namespace {
+
+constexpr std::string_view kStageTarget = "stage:";
+constexpr std::string_view kAttemptsTarget = "attempts:";
+constexpr std::string_view kUpdatePath = "stage/updateInfo";
+constexpr double kLookupEvery = 0.25;  // game seconds between two searches for an object not found yet
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The number after the prefix (a whole number above 0), or 0.
+int TargetNumber(const std::string& exitAt, std::string_view prefix) {
+  if (exitAt.size() <= prefix.size() || exitAt.compare(0, prefix.size(), prefix) != 0) return 0;
+  int n = 0;
+  for (char c : exitAt.substr(prefix.size())) {
+    if (c < '0' || c > '9' || n > 1000000) return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+const char* PhaseName(GameModePhase phase) {
+  static constexpr const char* kNames[] = {"init", "ready", "waves", "boss warning", "boss", "clear",
+                                           "done", "restart", "rebirth", "time warp", "next"};
+  const auto i = static_cast<size_t>(phase);
+  return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+std::string Fixed(double v, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
+template <class Pool>
+size_t PooledObjects() {
+  return Pool::IsInited() ? Pool::Instance()->objectCount() : 0;
+}
+
+size_t PooledWeapons() {
+  size_t n = 0;
+  if (WeaponPoolManager::IsInited())
+    for (const auto& [type, group] : WeaponPoolManager::Instance()->m_dicPoolGroup)
+      if (group) n += group->useCount() + group->unuseCount();
+  return n;
+}
+
+}  // namespace
+
+bool IsExitTarget(const std::string& exitAt) {
+  return exitAt.empty() || exitAt == "title-ready" || exitAt == "game" || TargetNumber(exitAt, kStageTarget) > 0 ||
+         TargetNumber(exitAt, kAttemptsTarget) > 0;
+}
+
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * 4;
+}
+
 HeadlessRunner::HeadlessRunner(engine::Engine& engine, RunOptions options, std::ostream& progress)
-    : m_engine(engine), m_options(std::move(options)), m_out(progress) {
+    : m_engine(engine),
+      m_options(std::move(options)),
+      m_out(progress),
+      m_auto(engine, m_options.exitAt.empty(), m_options.playStages) {
   if (m_options.maxSeconds <= 0 && !m_options.exitAt.empty()) m_options.maxSeconds = 600;
+  m_exitStage = TargetNumber(m_options.exitAt, kStageTarget);
+  m_exitAttempts = TargetNumber(m_options.exitAt, kAttemptsTarget);
   m_sceneLoads = m_engine.sceneLoadCount();
   m_startTime = m_engine.time().unscaledTime();
+  m_wallStart = WallSeconds();
   if (WebNetworkLib* lib = WebNetworkLib::Instance())
     lib->SetOnRequestEnded([this](std::string_view path, int32_t result) {
       Print("request " + std::string(path) + " -> " + std::to_string(result));
+      if (m_exitUpdateSent && path == kUpdatePath) m_exitUpdateResult = result == 1 ? 1 : -1;
     });
   if (m_sceneLoads > 0) Print("scene " + m_engine.activeSceneName());
 }
@@ -32,11 +108,11 @@ HeadlessRunner::~HeadlessRunner() {
   if (WebNetworkLib::IsInited()) WebNetworkLib::Instance()->SetOnRequestEnded(nullptr);
 }
 
-void HeadlessRunner::Print(std::string line) {
+void HeadlessRunner::Print(std::string line, std::string_view wallNote) {
   double t = m_engine.time().unscaledTime();
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%7.2f] ", t);
-  m_out << "orbalt: " << stamp << line << std::endl;
+  m_out << "orbalt: " << stamp << line << wallNote << std::endl;
   m_lines.push_back({t, std::move(line)});
 }
 
@@ -46,11 +122,11 @@ double HeadlessRunner::TimeOf(std::string_view prefix) const {
   return -1;
 }
 
-void HeadlessRunner::Finish(int code, std::string reason) {
+void HeadlessRunner::Finish(int code, std::string reason, std::string_view wallNote) {
   m_done = true;
   m_exitCode = code;
   m_reason = std::move(reason);
-  Print(code == 0 ? "done: " + m_reason : "failed: " + m_reason);
+  Print(code == 0 ? "done: " + m_reason : "failed: " + m_reason, wallNote);
 }
 
 int HeadlessRunner::Run() {
@@ -83,33 +159,55 @@ bool HeadlessRunner::Frame(float dt) {
                        " s of game time");
     return false;
   }
-  if (m_options.autoPlay) AutoTap();
+  if (!m_exitReason.empty()) {
+    UpdateExit();
+    return !m_done;
+  }
+  if (m_options.autoPlay) m_auto.Frame(m_mode.get());
   return true;
 }
 
 void HeadlessRunner::Observe() {
+  ObserveScene();
+  if (m_done) return;
+  ObservePopups();
+  if (m_done) return;
+  ObserveStage();
+}
+
+void HeadlessRunner::ObserveScene() {
   if (m_engine.sceneLoadCount() != m_sceneLoads) {
     m_sceneLoads = m_engine.sceneLoadCount();
     Print("scene " + m_engine.activeSceneName());
     m_loadingPercent = -1;
     m_openPopups.clear();
+    m_title = nullptr;
+    m_mode = nullptr;
+    m_nextLookup = 0;
+    m_auto.OnSceneLoaded();
     if (m_options.exitAt == "game" && m_engine.activeSceneName() == kGameScene) {
       Finish(0, "the game scene is loaded");
       return;
     }
   }
-  if (TitleManager* title = m_engine.FindObjectOfType<TitleManager>()) {
+  const double now = m_engine.time().unscaledTime();
+  if (!m_title && !m_mode && now >= m_nextLookup) {
+    m_nextLookup = now + kLookupEvery;
+    if (m_engine.activeSceneName() == kGameScene) m_mode = m_engine.FindObjectOfType<GameMode>();
+    else m_title = m_engine.FindObjectOfType<TitleManager>();
+  }
+  if (TitleManager* title = m_title.get()) {
     if (title->m_nLoadingPercent != m_loadingPercent && title->m_labelLoading &&
         title->m_labelLoading->gameObject().activeInHierarchy()) {
       m_loadingPercent = title->m_nLoadingPercent;
       Print("loading " + std::to_string(m_loadingPercent) + "%");
     }
-    if (m_options.exitAt == "title-ready" && title->startPanelOpened()) {
-      Finish(0, "the start panel is open");
-      return;
-    }
+    if (m_options.exitAt == "title-ready" && title->startPanelOpened()) Finish(0, "the start panel is open");
   }
-  PopUpManager* popups = m_engine.FindObjectOfType<PopUpManager>();
+}
+
+void HeadlessRunner::ObservePopups() {
+  PopUpManager* popups = PopUpManager::Instance();
   std::vector<const void*> open;
   if (popups)
     for (UIPopUp* p : popups->openPopups()) {
@@ -131,24 +229,95 @@ void HeadlessRunner::Observe() {
   m_openPopups = std::move(open);
 }
 
-void HeadlessRunner::AutoTap() {
-  if (Pellux* intro = m_engine.FindObjectOfType<Pellux>())
-    if (intro->m_objStart && intro->m_objStart->activeInHierarchy()) engine::Pointer::Tap(intro->m_objStart);
-  if (TitleManager* title = m_engine.FindObjectOfType<TitleManager>())
-    if (title->startPanelOpened() && !title->m_bStartSkyvane && title->m_objStart)
-      if (engine::Transform* button = title->m_objStart->transform().Find("GameStart"))
-        engine::Pointer::Tap(&button->gameObject());
-  // Without an exit target a player reads a message box for a moment and then taps OK to go on.
-  PopUpManager* popups = m_engine.FindObjectOfType<PopUpManager>();
-  auto* box = popups ? popups->GetPopUpUI<UIMessageBox>(UI_MESSAGEBOX) : nullptr;
-  if (!m_options.exitAt.empty() || !box || !box->IsOpened()) {
-    m_messageBoxSince = -1;
+// ---- stages ----
+
+void HeadlessRunner::ObserveStage() {
+  GameMode* mode = m_mode.get();
+  if (!mode || !PlayerGameInfo::IsInited()) return;
+  const double now = m_engine.time().unscaledTime();
+  const int level = PlayerGameInfo::Instance()->GetCurStageLevel();
+  if (m_trace.level == 0) m_trace = {.level = level, .since = now, .wallSince = WallSeconds(), .phases = {}};
+  if (level > m_trace.level) OnStageCleared(m_trace.level, now);
+  else if (level != m_trace.level) m_trace = {.level = level, .since = now, .wallSince = WallSeconds(), .phases = {}};
+  if (mode->GetPhase() != m_phase) OnPhase(mode->GetPhase(), now);
+  if (m_done || !m_exitReason.empty()) return;
+  if (now - m_phaseSince >= kSoftLockSeconds)
+    Finish(1, "soft-lock: stage " + std::to_string(level) + " in phase " + PhaseName(m_phase) + " for " +
+                  std::to_string(static_cast<int>(kSoftLockSeconds)) + " s of game time");
+}
+
+void HeadlessRunner::OnPhase(GameModePhase phase, double now) {
+  m_phase = phase;
+  m_phaseSince = now;
+  if (phase == GMP_ReStage) {
+    ++m_trace.fails;
+    m_trace.phases.clear();
+    OnAttemptEnded();
+  }
+  m_trace.phases.emplace_back(phase, now);
+}
+
+void HeadlessRunner::OnStageCleared(int level, double now) {
+  PlayerGameInfo& state = *PlayerGameInfo::Instance();
+  std::string line = "stage " + std::to_string(level) + " cleared";
+  if (m_trace.fails > 0) line += " after " + std::to_string(m_trace.fails) + (m_trace.fails == 1 ? " fail" : " fails");
+  line += ":";
+  for (size_t i = 0; i < m_trace.phases.size(); ++i) {
+    const double end = i + 1 < m_trace.phases.size() ? m_trace.phases[i + 1].second : now;
+    line += std::string(i ? ", " : " ") + PhaseName(m_trace.phases[i].first) + " " +
+            Fixed(end - m_trace.phases[i].second, 1) + " s";
+  }
+  const double wall = std::max(WallSeconds() - m_trace.wallSince, 1e-6);
+  line += "; gold " + Fixed(state.GetGoldCount(), 0) + ", gems " + Fixed(state.GetDiaCount(), 0) + "; " +
+          Fixed(now - m_trace.since, 1) + " s of game time";
+  Print(std::move(line), ", " + Fixed((now - m_trace.since) / wall, 0) + "x real time");
+  // The phase entered last belongs to the next stage.
+  std::vector<std::pair<GameModePhase, double>> next;
+  if (!m_trace.phases.empty()) next.push_back(m_trace.phases.back());
+  m_trace = {.level = state.GetCurStageLevel(), .since = now, .wallSince = WallSeconds(), .phases = std::move(next)};
+  OnAttemptEnded();
+  if (m_exitStage > 0 && level >= m_exitStage && m_exitReason.empty())
+    BeginExit("stage " + std::to_string(level) + " cleared");
+}
+
+void HeadlessRunner::OnAttemptEnded() {
+  ++m_attempts;
+  if (m_options.statsEvery > 0 && m_attempts % m_options.statsEvery == 0) PrintStats();
+  if (m_exitAttempts > 0 && m_attempts >= m_exitAttempts && m_exitReason.empty())
+    BeginExit(std::to_string(m_attempts) + " stage attempts");
+}
+
+void HeadlessRunner::PrintStats() {
+  const size_t pooled = PooledObjects<UnitPoolManager>() + PooledObjects<EffectPoolManager>() + PooledWeapons();
+  Print("attempt " + std::to_string(m_attempts) + ": resident " + std::to_string(ResidentKilobytes()) +
+        " kB, pooled objects " + std::to_string(pooled) + ", scene objects " + std::to_string(m_engine.objectCount()));
+}
+
+// ---- exit ----
+
+void HeadlessRunner::BeginExit(std::string reason) {
+  m_exitReason = std::move(reason);
+  if (GameMode* mode = m_mode.get()) mode->OnPause(true);
+}
+
+void HeadlessRunner::UpdateExit() {
+  WebNetwork* hub = WebNetwork::IsInited() ? WebNetwork::Instance() : nullptr;
+  const bool busy = (hub && hub->IsAnyNetworkDataPacketDoing()) ||
+                    (WebNetworkLib::IsInited() && WebNetworkLib::Instance()->IsSending());
+  if (busy) return;
+  if (!m_exitUpdateSent) {
+    m_exitUpdateSent = true;
+    if (hub) hub->UpdateInfoForStage();
+    if (!hub || !hub->IsDoingNetworkDataPacket(NDPT_UpdateInfoForStage)) Finish(1, "the last stage update was not sent");
     return;
   }
-  double now = m_engine.time().unscaledTime();
-  if (m_messageBoxSince < 0) m_messageBoxSince = now;
-  if (now - m_messageBoxSince >= 1.0 && box->m_transYes) {
-    engine::Pointer::Tap(&box->m_transYes->gameObject());
-    m_messageBoxSince = -1;
+  if (m_exitUpdateResult == 0) return;
+  const double game = m_engine.time().unscaledTime() - m_startTime;
+  const double wall = std::max(WallSeconds() - m_wallStart, 1e-6);
+  if (m_exitUpdateResult < 0) {
+    Finish(1, "the last stage update failed");
+    return;
   }
+  Finish(0, m_exitReason + "; " + Fixed(game, 1) + " s of game time",
+         " in " + Fixed(wall, 2) + " s, " + Fixed(game / wall, 0) + "x real time");
 }

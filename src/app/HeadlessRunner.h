@@ -11,9 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AutoPlayer.h"
+#include "battle/GameMode.h"
+#include "engine/object.h"
+
 namespace engine {
 class Engine;
 }
+class TitleManager;
 
 struct ProgressLine {
   double time;  // unscaled game time of the frame, seconds
@@ -22,10 +27,20 @@ struct ProgressLine {
 
 struct RunOptions {
   bool autoPlay = false;       // tap the start buttons (and, without an exit target, OK on message boxes)
-  std::string exitAt;          // "" (run until quit), "title-ready" or "game"
+  bool playStages = false;     // with autoPlay: play the stages and answer their popups (AutoPlayer)
+  // "" (run until quit), "title-ready", "game", "stage:N" (stage N cleared) or "attempts:N" (N stage
+  // attempts ended, cleared or failed).
+  std::string exitAt;
   double maxSeconds = 0;       // of game time; 0 for no limit (an exit target defaults to 600)
+  int statsEvery = 0;          // print memory and object counts every this many stage attempts; 0 never
   float fixedDt = 1.0f / 60.0f;
 };
+
+// Whether the text is an exit target the runner knows.
+bool IsExitTarget(const std::string& exitAt);
+
+// A running process's resident memory, in kB (0 where it cannot be read).
+long ResidentKilobytes();
 
 class HeadlessRunner {
  public:
@@ -50,12 +65,34 @@ class HeadlessRunner {
   const std::vector<ProgressLine>& lines() const { return m_lines; }
   // The time of the first line that starts with the text, or -1.
   double TimeOf(std::string_view prefix) const;
+  // Game seconds without a phase change after which a stage counts as stuck.
+  static constexpr double kSoftLockSeconds = 120;
 
  private:
-  void Print(std::string line);
+  // One stage attempt: the phases as they were entered, with their start times.
+  struct StageTrace {
+    int level = 0;
+    int fails = 0;
+    double since = 0;
+    double wallSince = 0;
+    std::vector<std::pair<GameModePhase, double>> phases;
+  };
+
+  // The note is printed after the line but kept out of lines(), which stay the same for the same seed.
+  void Print(std::string line, std::string_view wallNote = {});
   void Observe();
-  void AutoTap();
-  void Finish(int code, std::string reason);
+  void ObserveScene();
+  void ObservePopups();
+  void ObserveStage();
+  void OnPhase(GameModePhase phase, double now);
+  void OnStageCleared(int level, double now);
+  void OnAttemptEnded();
+  void PrintStats();
+  // The exit target is met: the stage stops, the last stage update goes out, and the run ends once no
+  // request is pending and that update was acknowledged.
+  void BeginExit(std::string reason);
+  void UpdateExit();
+  void Finish(int code, std::string reason, std::string_view wallNote = {});
 
   engine::Engine& m_engine;
   RunOptions m_options;
@@ -64,7 +101,20 @@ class HeadlessRunner {
   uint64_t m_sceneLoads = 0;
   int m_loadingPercent = -1;
   std::vector<const void*> m_openPopups;
-  double m_messageBoxSince = -1;
+  AutoPlayer m_auto;
+  engine::Ref<TitleManager> m_title;
+  engine::Ref<GameMode> m_mode;
+  double m_nextLookup = 0;
+  int m_exitStage = 0;
+  int m_exitAttempts = 0;
+  int m_attempts = 0;
+  StageTrace m_trace;
+  GameModePhase m_phase = GMP_Done;
+  double m_phaseSince = 0;
+  std::string m_exitReason;  // set once the exit target is met
+  bool m_exitUpdateSent = false;
+  int m_exitUpdateResult = 0;  // of the last stage update after the exit target, 0 while none has ended
+  double m_wallStart = 0;
   bool m_done = false;
   int m_exitCode = 0;
   std::string m_reason;

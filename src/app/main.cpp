@@ -36,10 +36,14 @@ int main(int argc, char** argv) {
   cli.add_option("--settings", settingsFile, "settings file, a flat JSON object (default DATA/settings.json)");
   cli.add_option("--set", sets, "a setting as key=value (repeatable)");
   cli.add_option("--seed", seed, "seed of the random source");
-  cli.add_flag("--auto", run.autoPlay, "tap what a player would tap to go on");
-  cli.add_option("--exit-at", run.exitAt, "exit 0 once reached: title-ready (start panel open) or game")
-      ->check(CLI::IsMember({"title-ready", "game"}));
+  cli.add_flag("--auto", run.autoPlay, "play as a player would: start, fight, buy level-ups, answer popups");
+  cli.add_option("--exit-at", run.exitAt,
+                 "exit 0 once reached: title-ready (start panel open), game, stage:N (stage N cleared) or "
+                 "attempts:N (N stage attempts ended)")
+      ->check([](const std::string& v) { return IsExitTarget(v) ? std::string() : "not an exit target: " + v; });
   cli.add_option("--max-seconds", run.maxSeconds, "give up after this much game time (exit non-zero with a target)");
+  cli.add_option("--stats-every", run.statsEvery, "print memory and object counts every N stage attempts")
+      ->check(CLI::NonNegativeNumber);
   auto* fixedDt = cli.add_option("--fixed-dt", run.fixedDt, "frame time in seconds (headless)")
                      ->check(CLI::Range(0.001f, 1.0f));
 #ifdef ORBALT_HAS_WINDOW
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
 #endif
   cli.add_flag("-v,--verbose", verbose, "log at info level");
   CLI11_PARSE(cli, argc, argv);
+  run.playStages = run.autoPlay;
 
   // Settings: defaults, then the settings file, the environment and the command line.
   auto settings = std::make_unique<engine::Settings>();

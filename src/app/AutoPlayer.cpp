@@ -1,0 +1,226 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "battle/GameMode.h"
+#include "battle/Player.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "player/GameData.h"
+#include "player/GlobalFunction.h"
+#include "player/PlayerGameInfo.h"
+#include "scenes/Pellux.h"
+#include "scenes/TitleManager.h"
+#include "ui/PopUpManager.h"
+#include "ui/UIGameManager.h"
+#include "ui/UIMessageBox.h"
+#include "ui/UIStageResults.h"
+#include "ui/UITutorial.h"
+
+namespace {
+
+constexpr double kLookupEvery = 1.0;  // game seconds between two searches for the title's objects
+constexpr int kMaxBuysPerRound = 64;
+
+// Takes a callback out of a popup, so that the popup's own closing step reports nothing, and returns it.
+template <class F>
+F Take(F& f) {
+  F out = std::move(f);
+  f = nullptr;
+  return out;
+}
+
+// The stage and theme success: the goods fly as OK would fly them, then the reward item or OK goes on.
+void AnswerSuccess(UIStageSuccess& screen) {
+  auto fly = Take(screen.OnRewardGoodsEffectEvent);
+  auto ok = Take(screen.OnOKEvent);
+  auto reward = Take(screen.OnStageClearReward);
+  const packetRecvStageClear reply = screen.m_StageClearResultData;
+  const rtDataItem* item = screen.m_dataStageClearRewardItem;
+  const UI_ID id = screen.GetPopUIID();
+  const StageSuccessType type = screen.GetSuccessType();
+  if (fly) {
+    fly(screen.m_rewardGoldInfo.nItemIndex, screen.m_rewardGoldInfo.dItemCount, screen.m_PopupCamera, {0, 0, 0});
+    if (screen.m_rewardGemInfo.dItemCount > 0)
+      fly(screen.m_rewardGemInfo.nItemIndex, screen.m_rewardGemInfo.dItemCount, screen.m_PopupCamera, {0, 0, 0});
+  }
+  screen.Close();
+  if (item && reward) reward(item, id, type, reply);
+  else if (ok) ok(type, reply);
+}
+
+// The reward box: the reply's item is the player's whatever way the screen closes.
+void AnswerClearReward(UIStageClearReward& screen) {
+  auto ok = Take(screen.OnOKEvent);
+  const packetRecvStageClear reply = screen.m_StageClearResultData;
+  if (reply.rewardItemInfo) PlayerGameInfo::Instance()->AddItem(reply.rewardItemInfo);
+  screen.Close();
+  if (ok) ok(screen.m_SuccessType, reply);
+}
+
+// A callback without arguments that goes on once the popup closes (the fail screen's OK, an offer's cancel).
+template <class P, class F>
+void CloseThen(P& popup, F& callback) {
+  auto then = Take(callback);
+  popup.Close();
+  if (then) then();
+}
+
+void AnswerTutorial(UITutorial& tutorial) {
+  auto complete = Take(tutorial.OnTutorialCompleteEvent);
+  if (complete) complete(tutorial.m_eTutorialPhase);
+  CloseThen(tutorial, tutorial.OnTutorialCloseEvent);
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, bool answerMessageBoxes, bool playStages)
+    : m_engine(engine), m_bAnswerMessageBoxes(answerMessageBoxes), m_bPlayStages(playStages) {}
+
+void AutoPlayer::OnSceneLoaded() {
+  m_intro = nullptr;
+  m_title = nullptr;
+  m_nextLookup = 0;
+  m_seen.clear();
+}
+
+void AutoPlayer::Frame(GameMode* mode) {
+  if (!mode) TapStart();
+  else if (m_bPlayStages) Play(*mode);
+  AnswerPopups();
+}
+
+void AutoPlayer::TapStart() {
+  const double now = m_engine.time().unscaledTime();
+  if (!m_intro && !m_title && now >= m_nextLookup) {
+    m_nextLookup = now + kLookupEvery;
+    m_intro = m_engine.FindObjectOfType<Pellux>();
+    m_title = m_engine.FindObjectOfType<TitleManager>();
+  }
+  if (Pellux* intro = m_intro.get())
+    if (intro->m_objStart && intro->m_objStart->activeInHierarchy()) engine::Pointer::Tap(intro->m_objStart);
+  if (TitleManager* title = m_title.get())
+    if (title->startPanelOpened() && !title->m_bStartSkyvane && title->m_objStart)
+      if (engine::Transform* button = title->m_objStart->transform().Find("GameStart"))
+        engine::Pointer::Tap(&button->gameObject());
+}
+
+void AutoPlayer::Play(GameMode& mode) {
+  UIGameManager* hub = mode.m_getUIGameManager;
+  const GameModePhase phase = mode.GetPhase();
+  if (!hub || mode.IsPause() || (phase != GMP_Play && phase != GMP_BossReady && phase != GMP_Boss)) return;
+  Player* player = mode.GetPlayer();
+  if (!player || player->IsDead()) return;
+  const UIGameManagerEvents& events = hub->GetEvents();
+  Aim(mode, events);
+  if (!player->m_bUserWeaponAttackPress && events.normalAttackEvent) events.normalAttackEvent(true);
+  const double now = m_engine.time().unscaledTime();
+  if (now < m_nextShop) return;
+  m_nextShop = now + kShopEvery;
+  Shop(events);
+}
+
+
+void AutoPlayer::Aim(GameMode& mode, const UIGameManagerEvents& events) {
+  UnitManager* units = mode.GetUnitManager();
+  if (!units || !events.vrControlEvent) return;
+  const engine::Vector3 at = mode.GetPlayer()->GetPosition();
+  float best = std::numeric_limits<float>::max();
+  engine::Vector2 dir;
+  for (const auto& ref : units->GetMonsters()) {
+    const Unit* monster = ref.get();
+    if (!monster || monster->IsDead()) continue;
+    const engine::Vector3 p = monster->GetPosition();
+    const engine::Vector2 d{p.x - at.x, p.y - at.y};
+    const float distance = d.magnitude();
+    if (distance > 0 && distance < best) {
+      best = distance;
+      dir = d.normalized();
+    }
+  }
+  if (best < std::numeric_limits<float>::max()) events.vrControlEvent(dir);
+}
+
+// Buys the cheapest level-up (the player's or a slot's) while the gold affords it; an offer the controller
+// refuses is left out for the rest of the round.
+void AutoPlayer::Shop(const UIGameManagerEvents& events) {
+  PlayerGameInfo& state = *PlayerGameInfo::Instance();
+  constexpr int kPlayer = -1;
+  std::vector<int> refused;
+  for (int n = 0; n < kMaxBuysPerRound; ++n) {
+    double cheapest = std::numeric_limits<double>::max();
+    int choice = 0;
+    auto consider = [&](int what, double cost) {
+      if (cost < cheapest && std::find(refused.begin(), refused.end(), what) == refused.end()) {
+        cheapest = cost;
+        choice = what;
+      }
+    };
+    if (events.playerLevelUpEvent) consider(kPlayer, GlobalFunction::CalPlayerLevelCost(state.GetPlayerLevel() + 1));
+    if (events.slotLevelUpEvent)
+      for (const CSlotInfoPtr& slot : state.GetSlotInfoList())
+        if (slot) consider(slot->m_bySlotPos, GlobalFunction::CalAutoWeaponSlotLevelCost(slot->m_nSlotLevel + 1, slot->m_bySlotPos));
+    const double gold = state.GetGoldCount();
+    if (cheapest > gold) return;
+    if (choice == kPlayer) events.playerLevelUpEvent();
+    else events.slotLevelUpEvent(choice);
+    if (state.GetGoldCount() >= gold) refused.push_back(choice);
+  }
+}
+
+void AutoPlayer::AnswerPopups() {
+  PopUpManager* popups = PopUpManager::Instance();
+  if (!popups) return;
+  const double now = m_engine.time().unscaledTime();
+  const std::vector<UIPopUp*>& open = popups->openPopups();
+  std::erase_if(m_seen, [&](const Seen& s) { return std::find(open.begin(), open.end(), s.popup) == open.end(); });
+  // A copy: an answer may open or close popups.
+  const std::vector<UIPopUp*> list = open;
+  for (UIPopUp* popup : list) {
+    auto it = std::find_if(m_seen.begin(), m_seen.end(), [popup](const Seen& s) { return s.popup == popup; });
+    if (it == m_seen.end()) {
+      m_seen.push_back({popup, now, false});
+      continue;
+    }
+    if (it->answered || popup->IsClosing()) continue;
+    const double openFor = now - it->since;
+    if (Answer(*popup, openFor)) {
+      // The answer may have changed the list.
+      auto again = std::find_if(m_seen.begin(), m_seen.end(), [popup](const Seen& s) { return s.popup == popup; });
+      if (again != m_seen.end()) again->answered = true;
+    }
+  }
+}
+
+bool AutoPlayer::Answer(UIPopUp& popup, double openFor) {
+  if (openFor < kAnswerAfter) return false;
+  if (!m_bPlayStages && popup.GetPopUIID() != UI_MESSAGEBOX) return true;
+  switch (popup.GetPopUIID()) {
+    case UI_STAGE_SUCCESS:
+    case UI_THEME_SUCCESS:
+      if (auto* screen = dynamic_cast<UIStageSuccess*>(&popup)) AnswerSuccess(*screen);
+      return true;
+    case UI_STAGE_CLEAR_REWARD:
+      if (auto* screen = dynamic_cast<UIStageClearReward*>(&popup)) AnswerClearReward(*screen);
+      return true;
+    case UI_STAGE_FAIL:
+      if (auto* screen = dynamic_cast<UIStageFail*>(&popup)) CloseThen(*screen, screen->OnOKEvent);
+      return true;
+    case UI_STAGE_FAIL_AD:
+    case UI_STAGE_CLEAR_AD:
+      if (auto* offer = dynamic_cast<UIStageADBase*>(&popup)) CloseThen(*offer, offer->OnCancleEvent);
+      return true;
+    case UI_TUTORIAL:
+      if (auto* tutorial = dynamic_cast<UITutorial*>(&popup)) AnswerTutorial(*tutorial);
+      return true;
+    case UI_MESSAGEBOX: {
+      auto* box = dynamic_cast<UIMessageBox*>(&popup);
+      if (!m_bAnswerMessageBoxes || !box || !box->m_transYes || openFor < kMessageBoxAfter) return false;
+      engine::Pointer::Tap(&box->m_transYes->gameObject());
+      return true;
+    }
+    default:
+      return true;  // banners and waiting screens go on by themselves
+  }
+}

@@ -1,0 +1,59 @@
+// Plays the game as a player would, one call per frame after the engine's step: taps the intro's and the
+// title's start buttons; in a stage aims the main weapon at the nearest monster, holds the attack, buys
+// the player and slot level-ups the gold affords, all through the hub's callbacks; answers the open popups (results, offers, tutorials, and message boxes
+// when told) through their own result callbacks. It never presses the back key, and reads the game only
+// through the objects it is handed and the open-popup list.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+class Engine;
+}
+class GameMode;
+class Pellux;
+class TitleManager;
+class UIPopUp;
+struct UIGameManagerEvents;
+
+class AutoPlayer {
+ public:
+  // Game seconds a popup stays open before it is answered, and between two shopping rounds.
+  static constexpr double kAnswerAfter = 0.5;
+  static constexpr double kMessageBoxAfter = 1.0;
+  static constexpr double kShopEvery = 1.0;
+
+  // Without playStages it only taps start and (when told) message boxes, and leaves the stage alone.
+  AutoPlayer(engine::Engine& engine, bool answerMessageBoxes, bool playStages);
+
+  // Forgets what it found in the scene before.
+  void OnSceneLoaded();
+  // One frame's taps; mode is the stage controller of the game scene, or null.
+  void Frame(GameMode* mode);
+
+ private:
+  void TapStart();
+  void Play(GameMode& mode);
+  void Aim(GameMode& mode, const UIGameManagerEvents& events);
+  void Shop(const UIGameManagerEvents& events);
+  void AnswerPopups();
+  // True when the popup was answered (or is one that goes on by itself).
+  bool Answer(UIPopUp& popup, double openFor);
+
+  engine::Engine& m_engine;
+  bool m_bAnswerMessageBoxes;
+  bool m_bPlayStages;
+  engine::Ref<Pellux> m_intro;
+  engine::Ref<TitleManager> m_title;
+  double m_nextLookup = 0;
+  double m_nextShop = 0;
+  struct Seen {
+    const UIPopUp* popup;
+    double since;
+    bool answered;
+  };
+  std::vector<Seen> m_seen;
+};
