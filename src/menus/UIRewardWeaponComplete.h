@@ -1,33 +1,18 @@
-// The reward weapon screen (46): the weapons a reward gave, with a line of text; it calls its done
-// callback when it has closed. The reveal of the weapons belongs to the screen.
+// The reward weapon screen (46): the weapon-reveal screen with a line of text, for the rewards of a rebirth,
+// a stage clear and the ranking. Its done callback runs once after its closing animation.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "ui/UIPopUp.h"
+#include "menus/UIShopBuyWeaponComplete.h"
 
-class rtDataItem;
-
-class UIRewardWeaponComplete : public UIPopUp {
+class UIRewardWeaponComplete : public UIShopBuyWeaponComplete {
  public:
-  UI_ID GetPopUIID() const override { return UI_REWARD_WEAPON_COMPLETE; }
-  void SetLocalize() override {}
-  void SetEvent(std::function<void()> doneEvent) { OnBuyWeaponDoneEvent = std::move(doneEvent); }
-  void SetInfo(std::vector<const rtDataItem*> listWeapon, std::string strRewardDescription) {
-    m_listWeapon = std::move(listWeapon);
-    m_strRewardDescription = std::move(strRewardDescription);
-  }
-  void CloseAnimationComplete() override {
-    if (OnBuyWeaponDoneEvent) OnBuyWeaponDoneEvent();
-  }
-  void OnDestroy() override {
-    OnBuyWeaponDoneEvent = nullptr;
-    UIPopUp::OnDestroy();
-  }
+  engine::Label* m_labelRewardDescription = nullptr;
 
-  std::vector<const rtDataItem*> m_listWeapon;
-  std::string m_strRewardDescription;
-  std::function<void()> OnBuyWeaponDoneEvent;
+  UI_ID GetPopUIID() const override { return UI_REWARD_WEAPON_COMPLETE; }
+  void SetInfo(const std::vector<const rtDataItem*>& listWeapon, const std::string& strRewardDescription);
+
+  static void RegisterTemplate(engine::Resources& resources);
 };

@@ -278,7 +278,7 @@ TEST_F(CommandsE2E, ARebirthRunsItsScreensToTheStageLevelBanner) {
     CloseScreen(UI_BOX_OPEN_EFFECT);
     auto* weapons = WaitFor<UIRewardWeaponComplete>(UI_REWARD_WEAPON_COMPLETE);
     ASSERT_NE(weapons, nullptr);
-    EXPECT_FALSE(weapons->m_listWeapon.empty());
+    EXPECT_GT(weapons->m_nWeaponCount, 0);
     CloseScreen(UI_REWARD_WEAPON_COMPLETE);
   }
   auto* success = WaitFor<UIRebirthSuccess>(UI_REBIRTH_SUCCESS);
