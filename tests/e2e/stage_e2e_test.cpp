@@ -28,6 +28,7 @@
 #include "ui/UIPopUpTemplate.h"
 #include "ui/UIStageResults.h"
 #include "ui/UITemplateTools.h"
+#include "ui/UITutorial.h"
 
 namespace {
 
@@ -162,8 +163,21 @@ struct StageRun : e2etest::ColdStart {
     if (!mode) mode = e->FindObjectOfType<GameMode>();
     if (!runner->Step()) return false;
     if (mode) Kill();
+    PressOn();
     if (mode && (phases.empty() || phases.back() != mode->GetPhase())) phases.push_back(mode->GetPhase());
     return true;
+  }
+  // As a player would: the tutorial's advance button, and the reward reveal's exit once it shows.
+  void PressOn() {
+    PopUpManager* popups = PopUpManager::Instance();
+    if (!popups) return;
+    auto* tutorial = popups->GetPopUpUI<UITutorial>(UI_TUTORIAL);
+    if (tutorial && tutorial->IsOpened() && !tutorial->IsClosing() && tutorial->m_btnNextStep)
+      engine::Pointer::Tap(&tutorial->m_btnNextStep->gameObject());
+    UIPopUp* reveal = popups->GetPopUpUI(UI_REWARD_WEAPON_COMPLETE);
+    if (reveal && reveal->IsOpened() && !reveal->IsClosing() && reveal->m_objExit &&
+        reveal->m_objExit->activeInHierarchy())
+      engine::Pointer::Tap(reveal->m_objExit);
   }
   bool RunUntil(const std::function<bool()>& done, double seconds = 120) {
     const double end = e->time().unscaledTime() + seconds;
