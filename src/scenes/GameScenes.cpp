@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/widgets.h"
+#include "menus/UIRewardWeaponComplete.h"
 #include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
 #include "scenes/GameManager.h"
@@ -23,6 +24,7 @@
 #include "ui/UIStageBanners.h"
 #include "ui/UIResolutionManager.h"
 #include "ui/UIPopUpTemplate.h"
+#include "ui/UITutorial.h"
 
 namespace {
 
@@ -136,6 +138,9 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   OrbaltDataManager::SetResourceFolder(options.designDataFolder);
   RegisterFrameworkPopUpTemplates(e.platform().resources);
   RegisterStageBannerTemplates(e.platform().resources);
+  UITutorial::RegisterTemplate(e.platform().resources);
+  UIShopBuyWeaponComplete::RegisterTemplate(e.platform().resources);
+  UIRewardWeaponComplete::RegisterTemplate(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;
