@@ -12,6 +12,11 @@ constexpr std::string_view kBoxAnimationSet = "Animation/UI/BoxOpen";
 constexpr std::string_view kBoxSound = "surprise_compensation_box_Sound";
 }  // namespace
 
+void UIBoxOpenEffect::Awake() {
+  UIPopUp::Awake();
+  ListenToBox();
+}
+
 void UIBoxOpenEffect::OnDestroy() {
   UIPopUp::OnDestroy();
   OnDoneEvent = nullptr;

@@ -31,6 +31,8 @@ class UIBoxOpenEffect : public UIPopUp {
 
   UI_ID GetPopUIID() const override { return UI_BOX_OPEN_EFFECT; }
   void SetLocalize() override {}
+  // Listens to the box animation already, so that a box opened without SetEvent still closes.
+  void Awake() override;
   void OnDestroy() override;
   // Plays the box; without a box animation the popup closes at once.
   void OpenAnimationComplete() override;

@@ -220,6 +220,12 @@ TEST_F(ResultBases, TheBoxClosedByTheBackKeyStillHandsBackTheRewardRecord) {
   EXPECT_EQ(itemCalls, 0);
 }
 
+TEST_F(ResultBases, ABoxWithoutCallbackStillPlaysAndCloses) {
+  auto* box = manager->OpenPopUpUI<UIBoxOpenEffect>(UI_BOX_OPEN_EFFECT);
+  box->SetInfo(static_cast<const rtDataItem*>(nullptr));
+  EXPECT_GT(RunUntil([&] { return !box->IsOpened(); }), 0.2);
+}
+
 TEST_F(ResultBases, ABoxWithoutItsAnimationClosesInsteadOfStaying) {
   auto* box = manager->OpenPopUpUI<UIBoxOpenEffect>(UI_BOX_OPEN_EFFECT);
   box->m_EffectBoxOpen = nullptr;
