@@ -241,6 +241,11 @@ void HeadlessRunner::ObserveStage() {
   else if (level != m_trace.level) m_trace = {.level = level, .since = now, .wallSince = WallSeconds(), .phases = {}};
   if (mode->GetPhase() != m_phase) OnPhase(mode->GetPhase(), now);
   if (m_done || !m_exitReason.empty()) return;
+  // The target is met once the attempt's road (results, offers, the next stage's set-up) is over.
+  if (!m_exitDue.empty() && (m_phase == GMP_Ready || m_phase == GMP_Play)) {
+    BeginExit(std::move(m_exitDue));
+    return;
+  }
   if (now - m_phaseSince >= kSoftLockSeconds)
     Finish(1, "soft-lock: stage " + std::to_string(level) + " in phase " + PhaseName(m_phase) + " for " +
                   std::to_string(static_cast<int>(kSoftLockSeconds)) + " s of game time");
@@ -271,20 +276,16 @@ void HeadlessRunner::OnStageCleared(int level, double now) {
   line += "; gold " + Fixed(state.GetGoldCount(), 0) + ", gems " + Fixed(state.GetDiaCount(), 0) + "; " +
           Fixed(now - m_trace.since, 1) + " s of game time";
   Print(std::move(line), ", " + Fixed((now - m_trace.since) / wall, 0) + "x real time");
-  // The phase entered last belongs to the next stage.
-  std::vector<std::pair<GameModePhase, double>> next;
-  if (!m_trace.phases.empty()) next.push_back(m_trace.phases.back());
-  m_trace = {.level = state.GetCurStageLevel(), .since = now, .wallSince = WallSeconds(), .phases = std::move(next)};
+  m_trace = {.level = state.GetCurStageLevel(), .since = now, .wallSince = WallSeconds(), .phases = {}};
   OnAttemptEnded();
-  if (m_exitStage > 0 && level >= m_exitStage && m_exitReason.empty())
-    BeginExit("stage " + std::to_string(level) + " cleared");
+  if (m_exitStage > 0 && level >= m_exitStage && m_exitDue.empty()) m_exitDue = "stage " + std::to_string(level) + " cleared";
 }
 
 void HeadlessRunner::OnAttemptEnded() {
   ++m_attempts;
   if (m_options.statsEvery > 0 && m_attempts % m_options.statsEvery == 0) PrintStats();
-  if (m_exitAttempts > 0 && m_attempts >= m_exitAttempts && m_exitReason.empty())
-    BeginExit(std::to_string(m_attempts) + " stage attempts");
+  if (m_exitAttempts > 0 && m_attempts >= m_exitAttempts && m_exitDue.empty())
+    m_exitDue = std::to_string(m_attempts) + " stage attempts";
 }
 
 void HeadlessRunner::PrintStats() {

@@ -111,7 +111,8 @@ class HeadlessRunner {
   StageTrace m_trace;
   GameModePhase m_phase = GMP_Done;
   double m_phaseSince = 0;
-  std::string m_exitReason;  // set once the exit target is met
+  std::string m_exitDue;     // the exit target is met, once the stage road reaches the next stage
+  std::string m_exitReason;  // set once the exit begins
   bool m_exitUpdateSent = false;
   int m_exitUpdateResult = 0;  // of the last stage update after the exit target, 0 while none has ended
   double m_wallStart = 0;

@@ -1,0 +1,186 @@
+// The game playing itself (--auto) end to end against the stand-in server: from a cold start through the
+// title into the stages, with and without result screens, through a stage fail and a faulted clear; at
+// the exit the server's record agrees with the client.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "ColdStart.h"
+#include "battle/BattleTemplates.h"
+#include "battle/GameMode.h"
+#include "battle/Player.h"
+#include "net/WebNetwork.h"
+#include "player/ItemInfo.h"
+#include "player/PlayerGameInfo.h"
+#include "ui/UIPopUpTemplate.h"
+#include "ui/UIStageResults.h"
+#include "ui/UITemplateTools.h"
+#include "ui/UITutorial.h"
+
+namespace {
+
+// Screens that only keep what they are handed: every way on is the auto player's answer.
+template <class T>
+void RegisterPlain(engine::Resources& resources, UI_ID eID, const char* name) {
+  UIPopUpTemplate::Register(resources, eID, name, [](engine::GameObject& root) {
+    auto* popup = root.AddComponent<T>();
+    UITemplateTools::MakeFrame(root, *popup, {.width = 600, .height = 400, .exit = false});
+  });
+}
+
+void RegisterPlainScreens(engine::Resources& r) {
+  RegisterPlain<UIStageSuccess>(r, UI_STAGE_SUCCESS, "UIStageSuccess");
+  RegisterPlain<UIThemeSuccess>(r, UI_THEME_SUCCESS, "UIThemeSuccess");
+  RegisterPlain<UIStageFail>(r, UI_STAGE_FAIL, "UIStageFail");
+  RegisterPlain<UIStageClearReward>(r, UI_STAGE_CLEAR_REWARD, "UIStageClearReward");
+  RegisterPlain<UIStageFailAD>(r, UI_STAGE_FAIL_AD, "UIStageFailAD");
+  RegisterPlain<UIStageClearAD>(r, UI_STAGE_CLEAR_AD, "UIStageClearAD");
+  RegisterPlain<UITutorial>(r, UI_TUTORIAL, "UITutorial");
+}
+
+struct AutoGame : e2etest::ColdStart {
+  bool withScreens = false;
+
+  void BootAuto(std::string exitAt, uint32_t seed = 1) {
+    random.Seed(seed);
+    settings.Set("request_timeout", "3");
+    beforeInstall = [this](engine::Engine& engine) {
+      std::string why;
+      EXPECT_TRUE(BattleTemplates::RegisterFile(engine.platform().resources, ORBALT_ASSETS_DIR "/models.json", &why))
+          << why;
+      if (withScreens) RegisterPlainScreens(engine.platform().resources);
+    };
+    Boot(testsupport::DesignOptions(), RunOptions{.autoPlay = true, .playStages = true, .exitAt = std::move(exitAt)});
+  }
+
+  PlayerGameInfo& State() const { return *PlayerGameInfo::Instance(); }
+  server::Json Record() const {
+    return srv->server().Player(srv->server().TokenOwner(State().GetAccessToken()))["record"];
+  }
+  GameMode* Mode() const { return e->FindObjectOfType<GameMode>(); }
+  int Count(std::string_view line) const {
+    return static_cast<int>(std::count_if(runner->lines().begin(), runner->lines().end(),
+                                          [line](const ProgressLine& l) { return l.text == line; }));
+  }
+
+  // The items apart from the goods (which the record keeps as amounts): design index -> count.
+  std::map<int, double> ClientItems() const {
+    std::map<int, double> items;
+    for (const ItemInfo* item : State().GetItems())
+      if (item && !IsGoods(item->GetItemIndex())) items[item->GetItemIndex()] += item->GetItemCount();
+    return items;
+  }
+  std::map<int, double> ServerItems() const {
+    std::map<int, double> items;
+    const server::Json record = Record();
+    for (const server::Json& item : record["item"]) {
+      const int index = item["nDataIndex"].get<int>();
+      if (!IsGoods(index)) items[index] += item["dCount"].get<double>();
+    }
+    return items;
+  }
+  static bool IsGoods(int index) {
+    using GT = CommDefine::GoodsType;
+    return index == GameMode::GetGoodsItemIndex(GT::GT_Coin) || index == GameMode::GetGoodsItemIndex(GT::GT_Gem) ||
+           index == GameMode::GetGoodsItemIndex(GT::GT_RebirthPoint);
+  }
+  void ExpectServerAgrees() const {
+    const server::Json record = Record();
+    EXPECT_DOUBLE_EQ(State().GetGoldCount(), record["gold"].get<double>());
+    EXPECT_DOUBLE_EQ(State().GetDiaCount(), record["gem"].get<double>());
+    EXPECT_EQ(State().GetCurStageLevel(), record["cur_adventure_stage_level"].get<int>());
+    EXPECT_EQ(ClientItems(), ServerItems());
+    EXPECT_EQ(State().GetPlayerLevel(), record["player_level"].get<int>());
+    for (const server::Json& slot : record["slot_info"])
+      EXPECT_EQ(State().GetSlotLevel(slot["bySlotPos"].get<int>()), slot["nSlotLevel"].get<int>());
+  }
+  // The player's level and every slot's, added up.
+  int Levels() const {
+    int n = State().GetPlayerLevel();
+    for (const CSlotInfoPtr& slot : State().GetSlotInfoList()) n += slot ? slot->m_nSlotLevel : 0;
+    return n;
+  }
+  bool StepUntil(const std::function<bool()>& done, double seconds) { return RunUntil(done, seconds); }
+};
+
+struct AutoRun : ::testing::Test, AutoGame {
+  void TearDown() override { Stop(); }
+};
+
+TEST_F(AutoRun, PlaysThreeStagesFromAColdStartAndTheServerAgreesAtTheExit) {
+  BootAuto("stage:3");
+  ASSERT_EQ(runner->Run(), 0) << out.str();
+  EXPECT_EQ(Texts("stage 1 cleared").size(), 1u) << out.str();
+  EXPECT_EQ(Texts("stage 2 cleared").size(), 1u);
+  EXPECT_EQ(Texts("stage 3 cleared").size(), 1u);
+  EXPECT_EQ(State().GetCurStageLevel(), 4);
+  // The player bought level-ups with the gold the stages paid (a new player has level 1 and one slot at 1).
+  EXPECT_GT(Levels(), 2);
+  ExpectServerAgrees();
+}
+
+TEST_F(AutoRun, AnswersResultScreensOffersAndTutorialsThroughTheirCallbacks) {
+  withScreens = true;
+  BootAuto("stage:3");
+  ASSERT_EQ(runner->Run(), 0) << out.str();
+  EXPECT_GE(Count("popup UI_STAGE_SUCCESS") + Count("popup UI_THEME_SUCCESS"), 3) << out.str();
+  EXPECT_EQ(State().GetCurStageLevel(), 4);
+  ExpectServerAgrees();
+}
+
+TEST_F(AutoRun, AStageFailIsAnsweredAndThePlayGoesOn) {
+  withScreens = true;
+  BootAuto("stage:2");
+  ASSERT_TRUE(StepUntil([this] { return Mode() && Mode()->GetPhase() == GMP_Play; }, 60)) << out.str();
+  Mode()->GetPlayer()->OnHit(1e12, false);
+  ASSERT_EQ(runner->Run(), 0) << out.str();
+  EXPECT_EQ(Count("popup UI_STAGE_FAIL"), 1);
+  EXPECT_EQ(Count("popup UI_STAGE_FAIL_AD"), 1) << out.str();
+  EXPECT_EQ(Count("request stage/stageFail -> 1"), 1);
+  EXPECT_EQ(Texts("stage 1 cleared after 1 fail").size(), 1u) << out.str();
+  ExpectServerAgrees();
+}
+
+// A clear that fails (every fault switch) shows its box, which the player answers, and is sent again: the
+// stage is credited once and the play goes on.
+TEST_F(AutoRun, AFaultedClearIsSurvivedWithoutADoubleCredit) {
+  for (server::Fault::Kind kind :
+       {server::Fault::Kind::Result, server::Fault::Kind::ErrorPage, server::Fault::Kind::Truncate,
+        server::Fault::Kind::Drop, server::Fault::Kind::Hang}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    AutoGame run;
+    run.BootAuto("");
+    server::Fault fault;
+    fault.path = "stage/stageClear";
+    fault.kind = kind;
+    fault.result = 0;
+    fault.times = 1;
+    fault.holdMs = 5000;
+    run.srv->server().faults().Add(fault);
+    ASSERT_TRUE(run.StepUntil([&] { return run.State().GetCurStageLevel() == 3 && run.Mode()->GetPhase() == GMP_Play; },
+                              400))
+        << run.out.str();
+    EXPECT_EQ(run.Count("request stage/stageClear -> 1"), 2);
+    EXPECT_EQ(run.Record()["cur_adventure_stage_level"], 3);
+    // The stage stops and its last update goes out, as an exit does.
+    run.Mode()->OnPause(true);
+    WebNetwork::Instance()->UpdateInfoForStage();
+    ASSERT_TRUE(run.StepUntil([] { return !WebNetwork::Instance()->IsAnyNetworkDataPacketDoing(); }, 30));
+    run.ExpectServerAgrees();
+    run.Stop();
+  }
+}
+
+TEST_F(AutoRun, AStageThatStopsChangingIsReportedAsASoftLock) {
+  BootAuto("stage:3");
+  ASSERT_TRUE(StepUntil([this] { return Mode() && Mode()->GetPhase() == GMP_Play; }, 60)) << out.str();
+  Mode()->SetEnabled(false);  // the stage controller stops
+  const double at = e->time().unscaledTime();
+  EXPECT_NE(runner->Run(), 0);
+  EXPECT_EQ(runner->reason().rfind("soft-lock: stage 1 in phase waves", 0), 0u) << runner->reason();
+  EXPECT_NEAR(e->time().unscaledTime() - at, HeadlessRunner::kSoftLockSeconds, 1.0);
+}
+
+}  // namespace
