@@ -34,13 +34,11 @@ void Bomb::StartHitEffect(Unit* colUnit, Vector3 vPos) { Projectile::PlayHitEffe
 
 template <class T>
 T* Bomb::Take(std::string_view strName) {
-  EffectPoolManager* pool = EffectPoolManager::Instance();
-  engine::GameObject* obj = pool ? pool->AddResource(strName) : nullptr;
-  if (!obj) return nullptr;
-  T* bomb = obj->GetComponent<T>();
-  if (!bomb) {
+  BonelEffect* effect = BonelEffect::Take(strName);
+  T* bomb = effect ? effect->gameObject().GetComponent<T>() : nullptr;
+  if (effect && !bomb) {
     engine::LogError("Bomb: the effect '" + std::string(strName) + "' carries no bomb of its kind");
-    pool->SubResource(obj);
+    GiveBack(&effect->gameObject());
   }
   return bomb;
 }

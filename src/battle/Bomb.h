@@ -20,7 +20,7 @@ class Bomb : public engine::Component {
   virtual void StartHitEffect(Unit* colUnit, engine::Vector3 vPos);
 
   // The bomb of an effect-pool object of that name; none when the pool has no such template, or (logged,
-  // the object given back) when the template carries no such bomb.
+  // the object given back) when the template carries no effect player or no such bomb.
   template <class T>
   static T* Take(std::string_view strName);
   static void GiveBack(engine::GameObject* obj);

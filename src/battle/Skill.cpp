@@ -32,11 +32,12 @@ void SkillElectricBomb::OnUpdate() {
   if (m_nBombCount <= 0) return;
   m_fFireWait -= FrameTime();
   if (m_fFireWait > 0) return;
-  ElectricBomb* ring = Bomb::Take<ElectricBomb>(kEffectName);
-  if (!ring) return;
-  ring->transform().SetPosition(m_OwnerUnit->GetPosition());
-  ring->SetEvent(OnGetEnemyListEvent, m_OwnerUnit);
-  ring->SetInfo(m_dAttackValue);
+  // A ring the pool cannot make (no template: logged there) still counts, so the item ends.
+  if (ElectricBomb* ring = Bomb::Take<ElectricBomb>(kEffectName)) {
+    ring->transform().SetPosition(m_OwnerUnit->GetPosition());
+    ring->SetEvent(OnGetEnemyListEvent, m_OwnerUnit);
+    ring->SetInfo(m_dAttackValue);
+  }
   --m_nBombCount;
   m_fFireWait = kFireWait;
   // The rings end the item skill (it does not count down).

@@ -63,10 +63,13 @@ void UnitGrid::Build(const UnitList& list) {
     m_unitCell[i] = 0;  // placed below
   }
   float extent = std::max(maxX - minX, maxY - minY);
+  // Centres too far apart for a float extent: queries walk the whole list.
+  m_bUnbounded = !Finite(extent);
+  if (m_bUnbounded) extent = 0;
   float cell = std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerAxis - 1));
   m_fMinX = minX, m_fMinY = minY, m_fInvCell = 1 / cell;
-  m_nCellsX = std::min(kMaxCellsPerAxis, static_cast<int>((maxX - minX) * m_fInvCell) + 1);
-  m_nCellsY = std::min(kMaxCellsPerAxis, static_cast<int>((maxY - minY) * m_fInvCell) + 1);
+  m_nCellsX = m_bUnbounded ? 1 : std::min(kMaxCellsPerAxis, static_cast<int>((maxX - minX) * m_fInvCell) + 1);
+  m_nCellsY = m_bUnbounded ? 1 : std::min(kMaxCellsPerAxis, static_cast<int>((maxY - minY) * m_fInvCell) + 1);
   // Counting sort of the placed units by cell.
   m_cellStart.assign(static_cast<size_t>(m_nCellsX * m_nCellsY) + 1, 0);
   for (size_t i = 0; i < m_nSize; ++i) {
@@ -85,6 +88,7 @@ void UnitGrid::Build(const UnitList& list) {
 }
 
 bool UnitGrid::Collect(Vector3 a, Vector3 b, float fReach) {
+  if (m_bUnbounded) return false;
   float reach = fReach + m_fMaxRadius + kMargin;
   float x0 = std::min(a.x, b.x) - reach, x1 = std::max(a.x, b.x) + reach;
   float y0 = std::min(a.y, b.y) - reach, y1 = std::max(a.y, b.y) + reach;

@@ -43,13 +43,15 @@ class UnitGrid {
   bool Fresh(const UnitList& list) const;
   void Build(const UnitList& list);
   // Marks the units of the cells the widened segment's box covers and the ones always handed back, then
-  // lists the marked indices in order; false for a segment at no finite place.
+  // lists the marked indices in order; false (walk the list) for a segment at no finite place, or when the
+  // centres span more than a float can hold.
   bool Collect(engine::Vector3 a, engine::Vector3 b, float fReach);
   int CellX(float x) const;
   int CellY(float y) const;
 
   bool m_bEnabled = true;
   bool m_bBusy = false;
+  bool m_bUnbounded = false;
   uint64_t m_nGridQueries = 0;
   // What the grid was built from.
   const UnitList* m_pList = nullptr;

@@ -342,5 +342,23 @@ TEST_F(BombTest, AnElectricItemWithoutAMainWeaponEndsAtOnce) {
   EXPECT_TRUE(player->GetPlayerAIManager()->GetUseSkillList().empty());
 }
 
+// Without the ring template (logged by the pool) each ring still counts, so the item ends.
+TEST(BombTemplates, AnElectricItemWhoseRingsCannotBeMadeStillEnds) {
+  engine::CaptureLog log;
+  engine::Engine e(engine::PlatformOptions{.log = &log});
+  ASSERT_TRUE(orbalt_test::LoadDesignData());
+  auto* owner = e.Create("Ship")->AddComponent<Player>();
+  ItemSkillInfo info;
+  info.SetInfo(BombTest::Item(SIT::SIT_Electric));
+  info.OnUseSkill();
+  SkillElectricBomb bomb(owner, &info, 1, nullptr);
+  for (int i = 0; i < 200 && info.IsActive(); ++i) {
+    e.Step(BattleFixture::kDt);
+    bomb.OnUpdate();
+  }
+  EXPECT_FALSE(info.IsActive());
+  EXPECT_TRUE(log.Contains("Effect_Special"));
+}
+
 }  // namespace
 }  // namespace battletest
