@@ -22,6 +22,7 @@
 #include "ui/PopUpManager.h"
 #include "ui/UIGameManager.h"
 #include "ui/UIStageBanners.h"
+#include "ui/UIStageResults.h"
 #include "ui/UIResolutionManager.h"
 #include "ui/UIPopUpTemplate.h"
 #include "ui/UITutorial.h"
@@ -141,6 +142,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   UITutorial::RegisterTemplate(e.platform().resources);
   UIShopBuyWeaponComplete::RegisterTemplate(e.platform().resources);
   UIRewardWeaponComplete::RegisterTemplate(e.platform().resources);
+  RegisterStageResultTemplates(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;

@@ -1,6 +1,6 @@
 // The stage controller end to end: the real game from a cold start against the stand-in server, through the
-// real request hub, banners and hub. Result screens and offers are small templates that answer as the real
-// ones do; the test kills what the waves send (and, when told, the boss) the moment they are listed.
+// real request hub, banners, hub, result screens and offers, whose buttons the test presses as a player
+// would; the test kills what the waves send (and, when told, the boss) the moment they are listed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,97 +34,27 @@ namespace {
 
 using e2etest::Fail;
 
-constexpr float kAnswerAfter = 0.5f;  // game seconds a test screen stays open
-
-// A result screen that answers by itself: its answer is taken kAnswerAfter after it opened, its report
-// comes from its closing step, as the real screens do.
-template <class Base>
-class Answering : public Base {
- public:
-  void Open() override {
-    Base::Open();
-    m_fShown = 0;
-    m_bAnswered = false;
-  }
-  void Update() override {
-    if (!this->IsOpened() || m_bAnswered) return;
-    m_fShown += this->engine().time().deltaTime();
-    if (m_fShown < kAnswerAfter) return;
-    m_bAnswered = true;
-    Answer();
-    this->Close();
-  }
-  virtual void Answer() {}
-
- private:
-  float m_fShown = 0;
-  bool m_bAnswered = false;
-};
-
-// The stage and theme success: the goods fly when OK is taken; the close reports the reward item or OK.
-template <class Base>
-class TestSuccess final : public Answering<Base> {
- public:
-  void Answer() override {
-    auto fly = this->OnRewardGoodsEffectEvent;
-    if (!fly) return;
-    fly(this->m_rewardGoldInfo.nItemIndex, this->m_rewardGoldInfo.dItemCount, this->m_PopupCamera, {0, 0, 0});
-    if (this->m_rewardGemInfo.dItemCount > 0)
-      fly(this->m_rewardGemInfo.nItemIndex, this->m_rewardGemInfo.dItemCount, this->m_PopupCamera, {0, 0, 0});
-  }
-  void CloseAnimationComplete() override {
-    if (this->m_dataStageClearRewardItem && this->OnStageClearReward) {
-      auto report = this->OnStageClearReward;
-      report(this->m_dataStageClearRewardItem, this->GetPopUIID(), this->GetSuccessType(), this->m_StageClearResultData);
-    } else if (this->OnOKEvent) {
-      auto report = this->OnOKEvent;
-      report(this->GetSuccessType(), this->m_StageClearResultData);
-    }
-  }
-};
-
-class TestFail final : public Answering<UIStageFail> {
- public:
-  void CloseAnimationComplete() override {
-    if (auto report = OnOKEvent) report();
-  }
-};
-
-// The reward box hands the reply's item to the player state, then reports.
-class TestClearReward final : public Answering<UIStageClearReward> {
- public:
-  void Answer() override {
-    if (m_StageClearResultData.rewardItemInfo) PlayerGameInfo::Instance()->AddItem(m_StageClearResultData.rewardItemInfo);
-  }
-  void CloseAnimationComplete() override {
-    if (auto report = OnOKEvent) report(m_SuccessType, m_StageClearResultData);
-  }
-};
-
-// An offer declined: the way on is its cancel callback.
-template <class Base>
-class TestOffer final : public Answering<Base> {
- public:
-  void CloseAnimationComplete() override {
-    if (auto report = this->OnCancleEvent) report();
-  }
-};
-
-template <class T>
-void RegisterAnswering(engine::Resources& resources, UI_ID eID, const char* name) {
-  UIPopUpTemplate::Register(resources, eID, name, [](engine::GameObject& root) {
-    auto* popup = root.AddComponent<T>();
-    UITemplateTools::MakeFrame(root, *popup, {.width = 600, .height = 400, .exit = false});
-  });
+// Without result screens: their template paths are taken by templates that carry no popup identity, so
+// the game's own screens are not registered and the stage controller finds none.
+void BlockResultScreens(engine::Resources& r) {
+  for (const char* name : {"UIStageSuccess", "UIThemeSuccess", "UIStageFail", "UIStageClearReward", "UIStageFailAD",
+                           "UIStageClearAD"})
+    r.RegisterTemplate(std::string(UIPopUpTemplate::kFolder) + "/" + name, nullptr);
 }
 
-void RegisterResultScreens(engine::Resources& r) {
-  RegisterAnswering<TestSuccess<UIStageSuccess>>(r, UI_STAGE_SUCCESS, "UIStageSuccess");
-  RegisterAnswering<TestSuccess<UIThemeSuccess>>(r, UI_THEME_SUCCESS, "UIThemeSuccess");
-  RegisterAnswering<TestFail>(r, UI_STAGE_FAIL, "UIStageFail");
-  RegisterAnswering<TestClearReward>(r, UI_STAGE_CLEAR_REWARD, "UIStageClearReward");
-  RegisterAnswering<TestOffer<UIStageFailAD>>(r, UI_STAGE_FAIL_AD, "UIStageFailAD");
-  RegisterAnswering<TestOffer<UIStageClearAD>>(r, UI_STAGE_CLEAR_AD, "UIStageClearAD");
+// As a player would: OK on the result screens once it is live, Cancel on the video offers.
+void PressResultButtons() {
+  PopUpManager* popups = PopUpManager::Instance();
+  if (!popups) return;
+  auto tap = [](UIPopUp* popup, engine::Button* button) {
+    if (popup && popup->IsOpened() && !popup->IsClosing() && button && button->isEnabled())
+      engine::Pointer::Tap(&button->gameObject());
+  };
+  for (UI_ID id : {UI_STAGE_SUCCESS, UI_THEME_SUCCESS})
+    if (auto* success = popups->GetPopUpUI<UIStageSuccess>(id)) tap(success, success->m_UIBtnOK);
+  if (auto* fail = popups->GetPopUpUI<UIStageFail>(UI_STAGE_FAIL)) tap(fail, fail->m_UIBtnOK);
+  for (UI_ID id : {UI_STAGE_FAIL_AD, UI_STAGE_CLEAR_AD})
+    if (auto* offer = popups->GetPopUpUI<UIStageADBase>(id)) tap(offer, offer->m_UIBtnCancle);
 }
 
 struct StageRun : e2etest::ColdStart {
@@ -141,7 +71,7 @@ struct StageRun : e2etest::ColdStart {
     beforeInstall = [this](engine::Engine& engine) {
       std::string why;
       EXPECT_TRUE(BattleTemplates::Register(engine.platform().resources, Models(), &why)) << why;
-      if (withResultScreens) RegisterResultScreens(engine.platform().resources);
+      if (!withResultScreens) BlockResultScreens(engine.platform().resources);
     };
     Boot();
     ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(mode); }, 60)) << out.str();
@@ -164,6 +94,7 @@ struct StageRun : e2etest::ColdStart {
     if (!runner->Step()) return false;
     if (mode) Kill();
     PressOn();
+    PressResultButtons();
     if (mode && (phases.empty() || phases.back() != mode->GetPhase())) phases.push_back(mode->GetPhase());
     return true;
   }
@@ -418,12 +349,16 @@ TEST_F(StageE2E, TheBackKeyInEachPhase) {
     closeBox();
   }
   killBoss = true;
-  // The clear's result screen is on top: the key closes it and the stage goes on to the next.
+  // The clear's result screen is on top: the key takes its OK road (the goods fly, it closes a second
+  // later) and the stage goes on to the next.
   ASSERT_TRUE(RunUntil([] { return PopUpManager::Instance()->IsPopupUIOpened(UI_STAGE_SUCCESS); })) << out.str();
+  const double gold = State().GetGoldCount();
   press();
   EXPECT_FALSE(BoxOpen());
-  EXPECT_FALSE(PopUpManager::Instance()->IsPopupUIOpened(UI_STAGE_SUCCESS) &&
-               !PopUpManager::Instance()->GetPopUpUI(UI_STAGE_SUCCESS)->IsClosing());
+  EXPECT_GT(State().GetGoldCount(), gold);
+  EXPECT_TRUE(RunUntil([] { return !PopUpManager::Instance()->IsPopupUIOpened(UI_STAGE_SUCCESS); }, 2));
+  EXPECT_TRUE(RunUntil([this] { return mode->GetPhase() == GMP_Play && State().GetCurStageLevel() == 2; })) << out.str();
+  EXPECT_DOUBLE_EQ(State().GetGoldCount(), Record()["gold"].get<double>());
 }
 
 // A boss the pool cannot make is asked for again and never counts as beaten.
