@@ -7,6 +7,7 @@
 #include "battle/Player.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "net/AdsManager.h"
 #include "player/GameData.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
@@ -31,32 +32,19 @@ F Take(F& f) {
   return out;
 }
 
-// The stage and theme success: the goods fly as OK would fly them, then the reward item or OK goes on.
-void AnswerSuccess(UIStageSuccess& screen) {
-  auto fly = Take(screen.OnRewardGoodsEffectEvent);
-  auto ok = Take(screen.OnOKEvent);
-  auto reward = Take(screen.OnStageClearReward);
-  const packetRecvStageClear reply = screen.m_StageClearResultData;
-  const rtDataItem* item = screen.m_dataStageClearRewardItem;
-  const UI_ID id = screen.GetPopUIID();
-  const StageSuccessType type = screen.GetSuccessType();
-  if (fly) {
-    fly(screen.m_rewardGoldInfo.nItemIndex, screen.m_rewardGoldInfo.dItemCount, screen.m_PopupCamera, {0, 0, 0});
-    if (screen.m_rewardGemInfo.dItemCount > 0)
-      fly(screen.m_rewardGemInfo.nItemIndex, screen.m_rewardGemInfo.dItemCount, screen.m_PopupCamera, {0, 0, 0});
-  }
-  screen.Close();
-  if (item && reward) reward(item, id, type, reply);
-  else if (ok) ok(type, reply);
+// Taps the button when it is live; false while it is not (the answer is tried again next frame).
+bool Press(engine::Button* button) {
+  if (!button || !button->isEnabled() || !button->gameObject().activeInHierarchy()) return false;
+  engine::Pointer::Tap(&button->gameObject());
+  return true;
 }
 
-// The reward box: the reply's item is the player's whatever way the screen closes.
-void AnswerClearReward(UIStageClearReward& screen) {
-  auto ok = Take(screen.OnOKEvent);
-  const packetRecvStageClear reply = screen.m_StageClearResultData;
-  if (reply.rewardItemInfo) PlayerGameInfo::Instance()->AddItem(reply.rewardItemInfo);
-  screen.Close();
-  if (ok) ok(screen.m_SuccessType, reply);
+// A video offer: the video when one is ready and the offer takes it, else Cancel. While the video shows
+// the offer goes on by itself.
+bool AnswerOffer(UIStageADBase& offer) {
+  if (offer.m_bADSShow) return true;
+  if (AdsManager::Instance()->IsShowableAds() && Press(offer.m_UIBtnOK) && offer.m_bADSShow) return true;
+  return Press(offer.m_UIBtnCancle);
 }
 
 // A callback without arguments that goes on once the popup closes (the fail screen's OK, an offer's cancel).
@@ -199,17 +187,19 @@ bool AutoPlayer::Answer(UIPopUp& popup, double openFor) {
   switch (popup.GetPopUIID()) {
     case UI_STAGE_SUCCESS:
     case UI_THEME_SUCCESS:
-      if (auto* screen = dynamic_cast<UIStageSuccess*>(&popup)) AnswerSuccess(*screen);
-      return true;
-    case UI_STAGE_CLEAR_REWARD:
-      if (auto* screen = dynamic_cast<UIStageClearReward*>(&popup)) AnswerClearReward(*screen);
+      if (auto* screen = dynamic_cast<UIStageSuccess*>(&popup)) return Press(screen->m_UIBtnOK);
       return true;
     case UI_STAGE_FAIL:
-      if (auto* screen = dynamic_cast<UIStageFail*>(&popup)) CloseThen(*screen, screen->OnOKEvent);
+      if (auto* screen = dynamic_cast<UIStageFail*>(&popup)) return Press(screen->m_UIBtnOK);
       return true;
     case UI_STAGE_FAIL_AD:
     case UI_STAGE_CLEAR_AD:
-      if (auto* offer = dynamic_cast<UIStageADBase*>(&popup)) CloseThen(*offer, offer->OnCancleEvent);
+      if (auto* offer = dynamic_cast<UIStageADBase*>(&popup)) return AnswerOffer(*offer);
+      return true;
+    case UI_REWARD_WEAPON_COMPLETE:
+      // The reveal's exit shows once its reveal has ended.
+      if (!popup.m_objExit || !popup.m_objExit->activeInHierarchy()) return false;
+      engine::Pointer::Tap(popup.m_objExit);
       return true;
     case UI_TUTORIAL:
       if (auto* tutorial = dynamic_cast<UITutorial*>(&popup)) AnswerTutorial(*tutorial);
