@@ -19,6 +19,7 @@
 #include "data/rtDataEncodeDecode.h"
 #include "data/rtDataEnum.h"
 #include "data/rtDataEnumInfo.h"
+#include "data/rtDataText.h"
 
 class rtData;
 
@@ -119,6 +120,10 @@ struct rtDataNamedVisitor {
         visitor.Field(name, rtEnumArrayRef::Of(value));
       else
         visitor.Field(name, value);
+    } else if constexpr (std::is_same_v<T, rtDataText>) {
+      std::string text(value);
+      visitor.Field(name, text);
+      if (text != value.view()) value = text;
     } else {
       visitor.Field(name, value);
     }

@@ -16,10 +16,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/rtDataArena.h"
 #include "data/rtDataEnum.h"
 #include "data/rtDataEnumInfo.h"
-#include "engine/utf8.h"
 #include "data/rtDataException.h"
+#include "data/rtDataText.h"
+#include "engine/utf8.h"
 
 // The coder's direction; any value other than Encode decodes.
 RTDATA_ENUM_GLOBAL(ENCODEDECODE, uint8_t, Encode = 0, Decode = 1)
@@ -64,6 +66,7 @@ class rtDataDecoder {
   int32_t m_nPosRead = 0;
   bool m_bIsError = false;
   int32_t m_nBufferFillSize = 0;
+  rtDataArena* m_textArena = nullptr;  // where texts go; none: each text owns its characters
 
   void SetData(const uint8_t* buffer, int32_t length) {
     m_buffer = buffer;
@@ -87,22 +90,24 @@ class rtDataDecoder {
 
   void ReadString(std::string& v) {
     v.clear();
-    uint16_t n = 0;
-    if (Remaining() < 2) {
-      m_bIsError = true;
-      return;
+    std::string_view raw;
+    if (ReadRawText(raw)) AppendText(v, raw);
+  }
+  // A text into the text memory when there is one.
+  void ReadText(rtDataText& v) {
+    std::string_view raw;
+    if (!ReadRawText(raw)) return v.SetView("", 0);
+    if (!m_textArena) {
+      std::string s;
+      AppendText(s, raw);
+      v = s;
+    } else if (engine::IsAscii(reinterpret_cast<const uint8_t*>(raw.data()), raw.size())) {
+      Keep(v, raw);
+    } else {
+      std::string s;
+      AppendText(s, raw);
+      Keep(v, s);
     }
-    ReadRaw(n);
-    if (Remaining() < n) {
-      m_bIsError = true;
-      return;
-    }
-    const uint8_t* p = m_buffer + m_nPosRead;
-    if (engine::IsAscii(p, n))
-      v.assign(reinterpret_cast<const char*>(p), n);
-    else
-      engine::AppendUtf8Sanitised(v, p, n);
-    m_nPosRead += n;
   }
 
   // n values of T straight into dst; those past the end read as zero (and set the error flag).
@@ -120,6 +125,37 @@ class rtDataDecoder {
   }
 
  private:
+  // The uint16 byte count and the bytes; false (error flag set) when they run past the end.
+  bool ReadRawText(std::string_view& raw) {
+    uint16_t n = 0;
+    if (Remaining() < 2) {
+      m_bIsError = true;
+      return false;
+    }
+    ReadRaw(n);
+    if (Remaining() < n) {
+      m_bIsError = true;
+      return false;
+    }
+    raw = std::string_view(reinterpret_cast<const char*>(m_buffer + m_nPosRead), n);
+    m_nPosRead += n;
+    return true;
+  }
+  static void AppendText(std::string& v, std::string_view raw) {
+    const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
+    if (engine::IsAscii(p, raw.size()))
+      v.append(raw);
+    else
+      engine::AppendUtf8Sanitised(v, p, raw.size());
+  }
+  void Keep(rtDataText& v, std::string_view s) {
+    if (s.empty()) return v.SetView("", 0);
+    char* at = static_cast<char*>(m_textArena->Allocate(s.size() + 1, 1));
+    std::memcpy(at, s.data(), s.size());
+    at[s.size()] = '\0';
+    v.SetView(at, s.size());
+  }
+
   template <class T>
   void ReadRaw(T& v) {
     if (Remaining() < static_cast<int32_t>(sizeof(T))) {
@@ -147,7 +183,7 @@ class rtDataEncoder {
   void WriteUShort(const uint16_t& v) { WriteRaw(v); }
   void WriteDouble(const double& v) { WriteRaw(v); }
   void WriteFloat(const float& v) { WriteRaw(v); }
-  void WriteString(const std::string& v) {
+  void WriteString(std::string_view v) {
     if (v.empty()) return WriteUShort(0);
     if (v.size() >= kMaxStringBytes) {
       m_bIsError = true;
@@ -212,6 +248,9 @@ class rtDataEncodeDecode {
   void EncodeDecode(ENCODEDECODE d, float& v) { Decoding(d) ? m_dataDecoder.ReadFloat(v) : m_dataEncoder.WriteFloat(v); }
   void EncodeDecode(ENCODEDECODE d, std::string& v) {
     Decoding(d) ? m_dataDecoder.ReadString(v) : m_dataEncoder.WriteString(v);
+  }
+  void EncodeDecode(ENCODEDECODE d, rtDataText& v) {
+    Decoding(d) ? m_dataDecoder.ReadText(v) : m_dataEncoder.WriteString(v.view());
   }
   // A table id, read without a range check.
   void EncodeDecode(ENCODEDECODE d, rtDataEnum::TABLE& v) {

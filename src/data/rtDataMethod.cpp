@@ -296,6 +296,7 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
 void rtDataMethod::ReadPlain(const rtDataBytes& plain, bool isLanguage, LoadUndo& undo) {
   rtDataEncodeDecode coder;
   coder.SetDecodeBuffer(plain.data(), static_cast<int32_t>(plain.size()));
+  coder.m_dataDecoder.m_textArena = &m_arena;  // the rows' texts live as long as the rows
   fileDataHeader header;
   header.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (header.m_biVersion != fileDataHeader::kVersion)

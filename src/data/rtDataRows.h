@@ -314,8 +314,8 @@ class rtDataKeyValue : public rtData {
 
 class rtDataLanguage : public rtData {
   RTDATA_ROW(rtDataLanguage, rtData, rtDataEnum::TABLE::None)
-  std::string m_strKey;
-  std::string m_strValue;
+  rtDataText m_strKey;
+  rtDataText m_strValue;
   template <class V>
   void Fields(V& v) {
     v("m_strKey", m_strKey);

@@ -198,6 +198,35 @@ TEST_F(Store, AFailedCheckLeavesTheStoreAsItWas) {
   EXPECT_EQ(m.GetData(rtDataEnum::GROUP::Item, 2), m.GetData(T::Goods, 2));
 }
 
+// Texts a store reads live in its memory; a text set in code owns a copy of its characters.
+TEST_F(Store, TextsReadBackWholeAndOwnedTextsAreCopies) {
+  const std::string longKey = "$strKey_A_Key_Longer_Than_Any_Short_String";
+  rtDataLanguageKorean a(T::LanguageKorean, 1), b(T::LanguageKorean, 2);
+  a.m_strKey = longKey;
+  a.m_strValue = "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 text";  // not ASCII
+  b.m_strKey = "$strKey_Empty";
+  const rtData* rows[] = {&a, &b};
+  ASSERT_EQ(Load(tabletest::FileOf(rows), true), "");
+  const auto* readA = dynamic_cast<const rtDataLanguage*>(m.GetData(T::LanguageKorean, 1));
+  const auto* readB = dynamic_cast<const rtDataLanguage*>(m.GetData(T::LanguageKorean, 2));
+  ASSERT_TRUE(readA && readB);
+  EXPECT_EQ(readA->m_strKey, longKey);
+  EXPECT_EQ(readA->m_strValue, a.m_strValue);
+  EXPECT_EQ(readA->m_strValue.c_str()[readA->m_strValue.size()], '\0');
+  EXPECT_TRUE(readB->m_strValue.empty());
+  EXPECT_STREQ(readB->m_strValue.c_str(), "");
+  ASSERT_TRUE(m.SetLanguage(T::LanguageKorean));
+  EXPECT_EQ(m.GetLanguageByKey(longKey), std::string(a.m_strValue));
+
+  rtDataText copy(a.m_strKey);
+  a.m_strKey = a.m_strKey.view().substr(8);  // from its own characters
+  EXPECT_EQ(copy, longKey);
+  EXPECT_EQ(a.m_strKey, longKey.substr(8));
+  copy = readA->m_strKey;  // a copy of a loaded text is a view of the same characters
+  EXPECT_EQ(copy.data(), readA->m_strKey.data());
+  EXPECT_EQ("[" + copy + "]", "[" + longKey + "]");
+}
+
 TEST_F(Store, TruncatedBodyFailsAtTheFirstZeroRecord) {
   RawBody b;
   b.Header().Section(0, 3).Row<rtDataStage>(1);
