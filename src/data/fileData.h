@@ -67,7 +67,7 @@ class fileDataLinkShip {
  public:
   rtDataEnum::TABLE m_eTable = rtDataEnum::TABLE::None;
   int32_t m_nIndex = 0;
-  std::string m_strLinkname;
+  std::string_view m_strLinkname;  // read: the bytes in the plain body
   int16_t m_sCount = 0;
 
   bool EncodeDecode(ENCODEDECODE d, rtDataEncodeDecode& c) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "data/rtDataArena.h"
@@ -128,6 +129,25 @@ struct rtDataNamedVisitor {
       visitor.Field(name, value);
     }
   }
+};
+
+// Casts rows to T, with one dynamic cast for each run of rows of the same class.
+template <class T>
+class rtDataCast {
+ public:
+  const T* operator()(const rtData* row) {
+    if (!row) return nullptr;
+    const std::type_info* type = &typeid(*row);
+    if (type != m_type) {
+      m_type = type;
+      m_ok = dynamic_cast<const T*>(row) != nullptr;
+    }
+    return m_ok ? static_cast<const T*>(row) : nullptr;
+  }
+
+ private:
+  const std::type_info* m_type = nullptr;
+  bool m_ok = false;
 };
 
 // Base of the two link kinds.
@@ -248,7 +268,8 @@ class rtDataLinkOne final : public rtDataLink {
   bool IsList() const override { return false; }
   size_t Size() const override { return m_linkData ? 1 : 0; }
   void AppendTargets(const rtData* const* targets, size_t n, rtDataArena&) override {
-    for (size_t i = 0; i < n && !m_linkData; ++i) m_linkData = dynamic_cast<const T*>(targets[i]);
+    rtDataCast<T> cast;
+    for (size_t i = 0; i < n && !m_linkData; ++i) m_linkData = cast(targets[i]);
   }
   void Shrink(size_t n) override {
     if (n == 0) m_linkData = nullptr;
@@ -285,15 +306,16 @@ class rtDataLinkList final : public rtDataLink {
   bool IsList() const override { return true; }
   size_t Size() const override { return m_count; }
   void AppendTargets(const rtData* const* targets, size_t n, rtDataArena& arena) override {
+    rtDataCast<T> cast;
     if (m_list) {
       for (size_t i = 0; i < n; ++i)
-        if (const T* t = dynamic_cast<const T*>(targets[i])) m_list->push_back(t);
+        if (const T* t = cast(targets[i])) m_list->push_back(t);
       Follow();
       return;
     }
     Reserve(m_count + n, arena);
     for (size_t i = 0; i < n; ++i)
-      if (const T* t = dynamic_cast<const T*>(targets[i])) m_data[m_count++] = t;
+      if (const T* t = cast(targets[i])) m_data[m_count++] = t;
   }
   void Shrink(size_t n) override {
     if (n >= m_count) return;

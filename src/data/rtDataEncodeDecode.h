@@ -93,6 +93,16 @@ class rtDataDecoder {
     std::string_view raw;
     if (ReadRawText(raw)) AppendText(v, raw);
   }
+  // The bytes of a text as they stand in the buffer, valid while it is.
+  void ReadView(std::string_view& v) {
+    if (!ReadRawText(v)) v = std::string_view();
+  }
+  // Bytes as ReadString makes them into a text.
+  static std::string Sanitised(std::string_view raw) {
+    std::string s;
+    AppendText(s, raw);
+    return s;
+  }
   // A text into the text memory when there is one.
   void ReadText(rtDataText& v) {
     std::string_view raw;
@@ -248,6 +258,9 @@ class rtDataEncodeDecode {
   void EncodeDecode(ENCODEDECODE d, float& v) { Decoding(d) ? m_dataDecoder.ReadFloat(v) : m_dataEncoder.WriteFloat(v); }
   void EncodeDecode(ENCODEDECODE d, std::string& v) {
     Decoding(d) ? m_dataDecoder.ReadString(v) : m_dataEncoder.WriteString(v);
+  }
+  void EncodeDecode(ENCODEDECODE d, std::string_view& v) {
+    Decoding(d) ? m_dataDecoder.ReadView(v) : m_dataEncoder.WriteString(v);
   }
   void EncodeDecode(ENCODEDECODE d, rtDataText& v) {
     Decoding(d) ? m_dataDecoder.ReadText(v) : m_dataEncoder.WriteString(v.view());

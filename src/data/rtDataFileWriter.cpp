@@ -61,7 +61,7 @@ std::vector<uint8_t> rtDataFileWriter::EncodePlain(std::span<const rtData* const
       fileDataLinkShip ship;
       ship.m_eTable = row->Table;
       ship.m_nIndex = row->Index;
-      ship.m_strLinkname = std::string(l->m_strLinkname);
+      ship.m_strLinkname = l->m_strLinkname;
       ship.m_sCount = static_cast<int16_t>(l->Size());
       ship.EncodeDecode(E, coder);
       for (int32_t i = 0; i < ship.m_sCount; ++i) {

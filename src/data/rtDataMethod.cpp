@@ -347,15 +347,21 @@ void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadUndo& undo) {
   fileDataLinkShip ship;
   fileDataLinkAnchor anchor;
   std::vector<const rtData*> targets;
+  rtData* owner = nullptr;  // an owner's records come one after another: looked up once
+  uint64_t ownerKey = 0;
   for (int32_t i = 0; i < links.m_nCount; ++i) {
     ship.EncodeDecode(ENCODEDECODE::Decode, coder);
-    rtData* owner = const_cast<rtData*>(GetData(ship.m_eTable, ship.m_nIndex));  // the store's own row
+    const uint64_t key = rtDataEnum::TableKey(ship.m_eTable, ship.m_nIndex);
+    if (!owner || key != ownerKey) {
+      owner = const_cast<rtData*>(m_dicProto.Find(key));  // the store's own row
+      ownerKey = key;
+    }
     if (!owner) throw rtDataException("link ship not exist !! : " + Where(ship.m_eTable, ship.m_nIndex));
     rtDataLink* link = nullptr;
     if (ship.m_sCount > 0 && !ship.m_strLinkname.empty()) {
       if (!owner->HasLinks())
         throw rtDataException("m_dicLink is null : " + rtDataEnum::TableName(owner->Table) + "," +
-                              ship.m_strLinkname);
+                              rtDataDecoder::Sanitised(ship.m_strLinkname));
       link = owner->FindLink(ship.m_strLinkname);
     }
     targets.clear();
@@ -451,14 +457,15 @@ bool rtDataMethod::SetLanguage(TABLE table) {
       it = m_dicTable.find(static_cast<int32_t>(table));
     }
     if (it == m_dicTable.end()) throw rtDataException("해당 언어파일을 먼저 로딩하세요!!!");
-    decltype(m_dicLanguageCurrent) texts;
-    texts.reserve(it->second->size());
+    rtDataTextMap texts;
+    texts.Reserve(it->second->size());
+    rtDataCast<rtDataLanguage> language;
     for (const auto& e : *it->second) {
-      const auto* row = dynamic_cast<const rtDataLanguage*>(e.row);
+      const rtDataLanguage* row = language(e.row);
       if (!row) throw rtDataException("the table holds no language rows");
       lastKey = row->m_strKey;
       lastValue = row->m_strValue;
-      if (!texts.emplace(row->m_strKey, row->m_strValue).second)
+      if (!texts.Insert(row->m_strKey, row->m_strValue))
         throw rtDataException("An item with the same key has already been added. Key: " + row->m_strKey);
     }
     // The applied table leaves the table map; its rows stay reachable by key. The map itself is kept, so no
@@ -477,6 +484,6 @@ bool rtDataMethod::SetLanguage(TABLE table) {
 
 std::string rtDataMethod::GetLanguageByKey(std::string_view key) const {
   if (m_eCurrentLanguage == TABLE::None) return std::string(key) + " : must call SetLanguage(only client)";
-  auto it = m_dicLanguageCurrent.find(key);
-  return std::string(it == m_dicLanguageCurrent.end() ? key : it->second);
+  const std::string_view* text = m_dicLanguageCurrent.Find(key);
+  return std::string(text ? *text : key);
 }

@@ -23,6 +23,7 @@
 #include "data/rtDataEnum.h"
 #include "data/rtDataIndexMap.h"
 #include "data/rtDataRows.h"
+#include "data/rtDataTextMap.h"
 
 using rtDataAlloc = std::unique_ptr<rtData> (*)(rtDataEnum::TABLE table, int32_t index);
 class rtDataMethod;
@@ -169,7 +170,7 @@ class rtDataMethod {
   std::unordered_map<int32_t, std::unique_ptr<rtDataIndexMap>> m_dicGroup;
   rtDataKeyMap m_dicProto;
   // Texts and keys point into the store's rows, which stay until ClearAllData empties these maps too.
-  std::unordered_map<std::string_view, std::string_view> m_dicLanguageCurrent;
+  rtDataTextMap m_dicLanguageCurrent;
   rtDataEnum::TABLE m_eCurrentLanguage = rtDataEnum::TABLE::None;
   std::unordered_map<std::string_view, const rtDataKeyValue*> m_dicKeyValueStore;
   rtDataArena m_arena;  // rows and link targets; outlives m_rows
