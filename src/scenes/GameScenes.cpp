@@ -222,6 +222,29 @@ void BuildTitleScene(engine::Engine& e) {
   title->SetActive(true);
 }
 
+constexpr int kUILayer = 5;
+constexpr int kBackgroundLayer = 9;
+constexpr float kGameCameraZ = -10;  // the stage lies near z = 0, in front of the camera's near plane
+
+// The game camera over the stage, below the HUD; below it a camera that draws the background's texture
+// widgets in UI pixels (a screen is 720 high), so they stay behind the world's renderers.
+engine::Camera* MakeGameCameras(engine::Engine& e, engine::GameObject* game, engine::GameObject* background) {
+  PimTools::ChangeLayers(background, kBackgroundLayer);
+  auto* back = e.Create("BackgroundCamera", game)->AddComponent<engine::Camera>();
+  back->orthographicSize = 360;
+  back->nearClipPlane = -10;
+  back->farClipPlane = 10;
+  back->cullingMask = 1 << kBackgroundLayer;
+  back->depth = -2;
+  back->clearFlags = engine::CameraClearFlags::Depth;
+  auto* cam = e.Create("GameCamera", game)->AddComponent<engine::Camera>();
+  cam->transform().SetLocalPosition({0, 0, kGameCameraZ});
+  cam->cullingMask = ~((1 << kUILayer) | (1 << kBackgroundLayer));
+  cam->depth = -1;
+  cam->clearFlags = engine::CameraClearFlags::Depth;
+  return cam;
+}
+
 // The stage: the game camera, the background, the unit container, the boss anchors, the fever and rebirth
 // effects and the in-game hub's root; the game manager wakes last, when every field is in place.
 void BuildGameScene(engine::Engine& e) {
@@ -234,16 +257,13 @@ void BuildGameScene(engine::Engine& e) {
   engine::GameObject* game = e.Create("GameManager");
   game->SetActive(false);
   auto* manager = game->AddComponent<GameManager>();
-  engine::GameObject* cameraObj = e.Create("GameCamera", game);
-  manager->m_GameCamera = cameraObj->AddComponent<engine::Camera>();
-  manager->m_GameCamera->cullingMask = ~(1 << 5);  // everything but the UI layer
-  manager->m_GameCamera->depth = -1;               // drawn below the HUD
-  manager->m_CameraManager = cameraObj->AddComponent<CameraManager>();
-  manager->m_CameraManager->m_Camera = manager->m_GameCamera;
   engine::GameObject* background = e.Create("Background", game);
   manager->m_BackgroundManager = background->AddComponent<BackgroundManager>();
   std::array<BackgroundEffect*, 4> layers = MakeBackgroundLayers(e, background);
   for (size_t i = 0; i < layers.size(); ++i) manager->m_BackgroundManager->m_Background[i] = layers[i];
+  manager->m_GameCamera = MakeGameCameras(e, game, background);
+  manager->m_CameraManager = manager->m_GameCamera->gameObject().AddComponent<CameraManager>();
+  manager->m_CameraManager->m_Camera = manager->m_GameCamera;
   manager->m_tranUnit = &e.Create("Units", game)->transform();
   for (size_t i = 0; i < kBossAnchors.size(); ++i) {
     engine::GameObject* anchor = e.Create("BossPos" + std::to_string(i + 1), game);

@@ -18,6 +18,8 @@
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataRows.h"
 #include "engine/input.h"
+#include "engine/render.h"
+#include "engine/renderers.h"
 #include "net/WebNetwork.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
@@ -480,6 +482,38 @@ TEST_F(StageE2E, ARebirthInTheBossFightAndATimeWarpLeadBackIntoTheStages) {
   ClearStage();
   EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
   EXPECT_EQ(Count("request stage/stageFail -> 1"), 0);
+}
+
+// The render walk of a stage in play: the background's textures come first, in their own pass, and every
+// world renderer in the scene (ship, pilot, weapon, monsters) is walked for the game camera, under the HUD.
+TEST_F(StageE2E, TheGameCameraWalksTheWorldOverTheBackground) {
+  killMonsters = false;
+  BootGame();
+  ASSERT_TRUE(RunUntilPhase(GMP_Play)) << out.str();
+  RunFor(3);
+  const engine::Camera* game = e->FindObjectOfType<GameManager>()->m_GameCamera;
+  ASSERT_NE(game, nullptr);
+  std::vector<const engine::Component*> world, background;
+  bool gameDrawn = false;
+  for (engine::Camera* cam : engine::RenderWalk::CamerasInDrawOrder(*e)) {
+    std::vector<engine::DrawItem> items;
+    engine::RenderWalk::Collect(*e, *cam, items);
+    gameDrawn = gameDrawn || cam == game;
+    for (const engine::DrawItem& item : items) {
+      if (cam == game) world.push_back(item.source);
+      if (item.kind == engine::DrawKind::UITexture && item.source->gameObject().name() == "Texture" && !gameDrawn)
+        background.push_back(item.source);
+    }
+  }
+  EXPECT_EQ(background.size(), 4u);
+  size_t renderers = 0;
+  for (engine::Renderer* r : e->FindObjectsOfType<engine::Renderer>()) {
+    if (!r->enabled() || !r->gameObject().activeInHierarchy()) continue;
+    ++renderers;
+    EXPECT_NE(std::find(world.begin(), world.end(), r), world.end()) << r->gameObject().name();
+  }
+  EXPECT_GE(renderers, 4u);  // the ship, its flash, the pilot and the weapon at least
+  for (const engine::Component* c : world) EXPECT_NE(dynamic_cast<const engine::Renderer*>(c), nullptr) << c->gameObject().name();
 }
 
 }  // namespace
