@@ -1,6 +1,11 @@
 #include "ui/UIGameManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battle/CameraManager.h"
+#include "core/TremicFunction.h"
+#include "core/TremicFunctionScene.h"
 #include "battle/Monster.h"
 #include "battle/Player.h"
 #include "data/OrbaltDataManager.h"
@@ -16,6 +21,8 @@
 #include "ui/UIActiveSkill.h"
 #include "ui/UIBossBattle.h"
 #include "ui/UIBuffInfo.h"
+#include "ui/UIGetItem.h"
+#include "ui/UIGoods.h"
 #include "ui/UINormalAttack.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UIScreenFade.h"
@@ -28,6 +35,16 @@ namespace {
 constexpr float cTopIconCameraDepth = 500;  // above every popup camera
 constexpr float cBannerSlideTime = 0.5f;
 constexpr float cCameraReturnTime = 1;
+constexpr int kMaxRewardIcons = 40;
+constexpr float kRewardIconGap = 0.05f;
+constexpr float kRewardSpeedRate = 2;
+constexpr float kRewardSizeRate = 2.5f;
+constexpr float kLaunchRadius = 0.08f;
+
+// Towards a point on a small circle around the start, at a random whole-degree angle.
+engine::Vector3 LaunchDirection(engine::Vector3 vStart) {
+  return (TremicFunction::GetRandomRoundPosition2D(vStart, kLaunchRadius) - vStart).normalized();
+}
 
 float KeyValue(std::string_view key, float fDefault) {
   const rtDataMethod* method = OrbaltDataManager::GetMethod();
@@ -245,41 +262,114 @@ void UIGameManager::OnDeactiveBuff(Buff*) {}
 
 // ---- Goods ----
 
-void UIGameManager::OnInitGoods() {}
-void UIGameManager::OnAddGold(double) {}
-void UIGameManager::OnAddGem(double) {}
-void UIGameManager::OnRefeshGem() {}
+void UIGameManager::OnInitGoods() {
+  if (m_UIGoods && m_getPlayerGameInfo)
+    m_UIGoods->InitGoods(m_getPlayerGameInfo->GetDiaCount(), m_getPlayerGameInfo->GetGoldCount());
+}
+
+// No side-menu panel reads the counter's gold yet.
+void UIGameManager::OnAddGold(double dAddGold) {
+  if (m_UIGoods) m_UIGoods->AddGold(dAddGold);
+}
+
+void UIGameManager::OnAddGem(double dAddGem) {
+  if (m_UIGoods) m_UIGoods->AddGem(dAddGem);
+}
+
+void UIGameManager::OnRefeshGem() {
+  if (m_UIGoods && m_getPlayerGameInfo) m_UIGoods->OnRefeshGem(m_getPlayerGameInfo->GetDiaCount());
+}
+
+// No artifact panel shows the points yet.
 void UIGameManager::OnRefeshRebirthPoint() {}
 
-// Kill gold is credited at once (no icon flies yet).
-void UIGameManager::OnRewardGold(int, double dRewardCount, engine::Vector3) {
-  OnAddGold(dRewardCount);
-  if (m_getPlayerGameInfo) m_getPlayerGameInfo->AddGold(dRewardCount);
+void UIGameManager::OnGetRewardGold(const stGetItemEffect& getGold) {
+  OnAddGold(getGold.dCount);
+  if (m_getPlayerGameInfo) m_getPlayerGameInfo->AddGold(getGold.dCount);
+}
+
+void UIGameManager::OnGetRewardGem(const stGetItemEffect& getGem) {
+  OnAddGem(getGem.dCount);
+  if (m_getPlayerGameInfo) m_getPlayerGameInfo->AddDia(getGem.dCount);
+}
+
+// One coin icon from the monster's screen position to the gold counter.
+void UIGameManager::OnRewardGold(int nItemIndex, double dRewardCount, engine::Vector3 vPos) {
+  if (!m_UIGetItemManagerHUD || !m_UIGoods || dRewardCount <= 0) return;
+  engine::Camera* gameCamera = m_getGameCameraManager ? m_getGameCameraManager->GetCamera() : nullptr;
+  engine::Ref<UIGameManager> self(this);
+  stGetItemEffect fly{.nItemIndex = nItemIndex,
+                      .dCount = dRewardCount,
+                      .strArriveSoundName = "get_coin_sound",
+                      .strPrefabsName = UIGetItem::kTemplateName,
+                      .vStart = TremicFunctionScene::CalcFollowPosition(gameCamera, m_UICamera, vPos),
+                      .vEnd = m_UIGoods->GetGoldPosition(),
+                      .OnAddGetItemEvent = [self](stGetItemEffect e) {
+                        if (self) self->OnGetRewardGold(e);
+                      }};
+  fly.vStartDir = LaunchDirection(fly.vStart);
+  m_UIGetItemManagerHUD->AddGetItem(std::move(fly), 1);
 }
 
 void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Vector3 vPos) {
   OnRewardGoodsItem(nItemIndex, dRewardCount, m_UICamera, vPos);
 }
 
-void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Camera*, engine::Vector3) {
-  CreditGoods(nItemIndex, dRewardCount);
+void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Camera* camera,
+                                      engine::Vector3 vPos) {
+  if (!(dRewardCount > 0)) return;  // nothing (or not a number) flies nothing
+  const int n = static_cast<int>(std::min(dRewardCount, static_cast<double>(kMaxRewardIcons)));
+  const double per = n > 0 ? std::trunc(dRewardCount / n) : 0;
+  double left = dRewardCount;
+  for (int i = 0; i < n; ++i) {
+    const double amount = std::min(per, left);
+    OnRewardGoodsItem(nItemIndex, amount, 1, kRewardIconGap * static_cast<float>(i), camera, vPos);
+    left -= amount;
+  }
+  if (left > 0) OnRewardGoodsItem(nItemIndex, left, 1, kRewardIconGap * static_cast<float>(n), camera, vPos);
 }
 
-// Coin and gem goods go to the counter and the player state; any other item credits nothing.
-void UIGameManager::CreditGoods(int nItemIndex, double dCount) {
+void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, int nShowCount, float fDelayTime,
+                                      engine::Camera* camera, engine::Vector3 vPos) {
   const rtDataMethod* method = OrbaltDataManager::GetMethod();
   const rtDataGoods* goods = method ? method->GetItem<rtDataGoods>(nItemIndex) : nullptr;
-  if (!goods || dCount <= 0) return;
-  if (goods->m_eGoodsType == CommDefine::GoodsType::GT_Coin) {
-    OnAddGold(dCount);
-    if (m_getPlayerGameInfo) m_getPlayerGameInfo->AddGold(dCount);
-  } else if (goods->m_eGoodsType == CommDefine::GoodsType::GT_Gem) {
-    OnAddGem(dCount);
-    if (m_getPlayerGameInfo) m_getPlayerGameInfo->AddDia(dCount);
-  }
+  if (!goods || !m_UIGetItemManagerTop || !m_UIGoods) return;
+  const bool bGem = goods->m_eGoodsType == CommDefine::GoodsType::GT_Gem;
+  // Rebirth points have no counter: they neither fly nor credit here.
+  if (!bGem && goods->m_eGoodsType != CommDefine::GoodsType::GT_Coin) return;
+  engine::Ref<UIGameManager> self(this);
+  engine::Camera* top = TopCamera();
+  stGetItemEffect fly{
+      .nItemIndex = nItemIndex,
+      .dCount = dRewardCount,
+      .strArriveSoundName = bGem ? "get_gem_sound" : "get_coin_sound",
+      .strPrefabsName = UIGetItem::kTemplateName,
+      .vStart = TremicFunctionScene::CalcFollowPosition(camera, top, vPos),
+      .vEnd = TremicFunctionScene::CalcFollowPosition(m_UICamera, top,
+                                                 bGem ? m_UIGoods->GetGemPosition() : m_UIGoods->GetGoldPosition()),
+      .fSpeedRate = kRewardSpeedRate,
+      .fSizeRate = kRewardSizeRate,
+      .fDelayTime = fDelayTime,
+      .OnAddGetItemEvent = [self, bGem](stGetItemEffect e) {
+        if (!self) return;
+        if (bGem)
+          self->OnGetRewardGem(e);
+        else
+          self->OnGetRewardGold(e);
+      }};
+  fly.vStartDir = LaunchDirection(fly.vStart);
+  m_UIGetItemManagerTop->AddGetItem(std::move(fly), nShowCount);
 }
 
-void UIGameManager::OnInitByRebirth() {}
+bool UIGameManager::IsGoodsFlying() const {
+  return (m_UIGetItemManagerHUD && !m_UIGetItemManagerHUD->m_listGetItem.empty()) ||
+         (m_UIGetItemManagerTop && !m_UIGetItemManagerTop->m_listGetItem.empty());
+}
+
+void UIGameManager::OnInitByRebirth() {
+  if (m_UIGetItemManagerHUD) m_UIGetItemManagerHUD->AllForceDelete();
+  if (m_UIGetItemManagerTop) m_UIGetItemManagerTop->AllForceDelete();
+}
 
 // ---- Queues and tutorials ----
 

@@ -40,8 +40,11 @@ class UIPlayerInfo;
 class UIScreenFade;
 class UIStageState;
 class UIVRControl;
+class UIGetItemManager;
+class UIGoods;
 class UIWave;
 class WeaponItemInfo;
+struct stGetItemEffect;
 
 // The game mode's handlers, in the order SetEvent takes them.
 struct UIGameManagerEvents {
@@ -102,6 +105,9 @@ class UIGameManager : public engine::Component {
   engine::GameObject* m_objNewArtifact = nullptr;
   engine::GameObject* m_objNewQuest = nullptr;
   engine::GameObject* m_objNewInventory = nullptr;
+  UIGoods* m_UIGoods = nullptr;
+  UIGetItemManager* m_UIGetItemManagerHUD = nullptr;  // kill gold, seen by the HUD camera
+  UIGetItemManager* m_UIGetItemManagerTop = nullptr;  // rewards of screens, seen by m_cameraGetItemForUI
 
   // ---- Set-up ----
   // The hub and its widgets under the scene's UI root; uiCamera draws the HUD.
@@ -154,11 +160,19 @@ class UIGameManager : public engine::Component {
   void OnAddGem(double dAddGem);
   void OnRefeshGem();
   void OnRefeshRebirthPoint();
+  // Arrival of an icon: the counter, then the player state.
+  void OnGetRewardGold(const stGetItemEffect& getGold);
+  void OnGetRewardGem(const stGetItemEffect& getGem);
   // Gold of a kill at a world position of the game camera.
   void OnRewardGold(int nItemIndex, double dRewardCount, engine::Vector3 vPos);
   // Goods at a world position of the HUD camera, or of a screen's camera.
   void OnRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Vector3 vPos);
+  // Split into up to 41 icons, one every 0.05 s; nothing for an amount of 0 or less.
   void OnRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Camera* camera, engine::Vector3 vPos);
+  // One flight of nShowCount icons of dRewardCount each; only coin and gem goods fly.
+  void OnRewardGoodsItem(int nItemIndex, double dRewardCount, int nShowCount, float fDelayTime,
+                         engine::Camera* camera, engine::Vector3 vPos);
+  // Drops every flying icon uncredited (the reset's reply sets the amounts).
   void OnInitByRebirth();
 
   // ---- Queues and tutorials ----
@@ -178,6 +192,8 @@ class UIGameManager : public engine::Component {
   bool IsBossSliding() const { return m_faderBoss.IsDoing(); }
   bool IsWaveSliding() const { return m_faderWave.IsDoing(); }
   bool IsCameraReturning() const { return m_faderCamera.IsDoing(); }
+  // Goods icons waiting or flying on either layer.
+  bool IsGoodsFlying() const;
 
  private:
   static bool IsMonster(const Unit* unit);
@@ -189,7 +205,7 @@ class UIGameManager : public engine::Component {
                   engine::Transform* target, bool bHideAtEnd);
   engine::Routine SlideBanner(Fader& fader, engine::Transform* target, bool bHideAtEnd);
   engine::Routine ReturnCamera(engine::Camera* camera);
-  void CreditGoods(int nItemIndex, double dCount);
+  engine::Camera* TopCamera() const { return m_cameraGetItemForUI ? m_cameraGetItemForUI : m_UICamera; }
 
   CameraManager* m_getGameCameraManager = nullptr;
   PlayerGameInfo* m_getPlayerGameInfo = nullptr;

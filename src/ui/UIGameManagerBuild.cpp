@@ -1,4 +1,5 @@
 // The in-game hub's widgets, built in code under the game scene's UI root (1280 x 720 UI units).
+#include "engine/engine.h"
 #include "engine/transform_animation.h"
 #include "ui/HUDManager.h"
 #include "ui/PimTools.h"
@@ -7,6 +8,8 @@
 #include "ui/UIBuffInfo.h"
 #include "ui/UIButtonPress.h"
 #include "ui/UIGameManager.h"
+#include "ui/UIGetItem.h"
+#include "ui/UIGoods.h"
 #include "ui/UINormalAttack.h"
 #include "ui/UIPlayerInfo.h"
 #include "ui/UIScreenFade.h"
@@ -139,6 +142,10 @@ UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* 
   hub->m_objRank = MakeMark(marks, "Rank", 0);
   hub->m_objNewQuest = MakeMark(marks, "NewQuest", 1);
   hub->m_objNewInventory = MakeMark(marks, "NewInventory", 2);
+  hub->m_UIGoods = UIGoods::Create(go);
+  UIGetItem::RegisterTemplate(hub->engine().platform().resources);
+  hub->m_UIGetItemManagerHUD = UT::MakeChild(go, "GetItemHUD")->AddComponent<UIGetItemManager>();
+  hub->m_UIGetItemManagerTop = UT::MakeChild(go, "GetItemTop")->AddComponent<UIGetItemManager>();
   hub->m_UIScreenFade = MakeFade(go);
   PimTools::ChangeLayers(go, "UI");
   go->SetActive(true);

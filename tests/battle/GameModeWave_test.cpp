@@ -157,6 +157,15 @@ TEST_F(WaveTest, KillsPayFeverPointsAndOnlyMonstersPayGoldWithThePlayersBonus) {
   ScopedConstant noDrops("InGameSpecialItemSpawnRandomRate", 0);
   PlayerGameInfo* state = PlayerGameInfo::Instance();
   ASSERT_EQ(state->GetGoldCount(), 100);
+  // A built hub: kill gold flies as an icon and is credited when it lands.
+  engine::GameObject* uiRoot = e.Create("UI Root");
+  uiRoot->transform().SetLocalScale(engine::Vector3::one() * (2.0f / 720));  // a 720-unit-high HUD
+  UIGameManager* built = UIGameManager::Build(uiRoot, e.Create("UI Camera", uiRoot)->AddComponent<engine::Camera>());
+  built->SetInfo(state, player, 10, 0);
+  mode->m_getUIGameManager = built;
+  const auto land = [&] {
+    for (int i = 0; i < 20 * 64 && built->IsGoodsFlying(); ++i) Step();
+  };
   player->GetBuffManager()->OnAddBuff(2, 0);  // the ad boost: half as much gold again
   player->OnRefreshInfo();
   ASSERT_FLOAT_EQ(player->ResultAbilityInfo().m_fGetGold, 0.5f);
@@ -167,11 +176,15 @@ TEST_F(WaveTest, KillsPayFeverPointsAndOnlyMonstersPayGoldWithThePlayersBonus) {
   EXPECT_EQ(state->GetFeverPoint(), 5);
   double gold = mode->m_UnitBalanceInfo.GetMonsterGoldValue(CommDefine::MonsterType::MT_Medium) * 1.5;
   EXPECT_GT(gold, 0);
+  EXPECT_DOUBLE_EQ(state->GetGoldCount(), 100) << "not before its icon lands";
+  ASSERT_TRUE(built->IsGoodsFlying());
+  land();
   EXPECT_DOUBLE_EQ(state->GetGoldCount(), 100 + gold);
   QuestInfo* kills = QuestManager::Instance()->GetQuestInfo(11);  // counts monsters, not bosses
   ASSERT_NE(kills, nullptr);
   EXPECT_EQ(kills->GetQuestCurConditionCount(), 1);
   b->OnHit(1e12, false);
+  land();
   EXPECT_DOUBLE_EQ(state->GetGoldCount(), 100 + gold) << "the boss's gold comes with the stage clear";
   EXPECT_EQ(kills->GetQuestCurConditionCount(), 1) << "the boss's kill is reported as a boss";
   EXPECT_TRUE(mode->IsFever()) << "the boss's 30 fill the gauge";

@@ -26,6 +26,7 @@
 #include "scenes/GameManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIGameManager.h"
+#include "ui/UIGetItem.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIPopUpTemplate.h"
 #include "ui/UIStageResults.h"
@@ -64,6 +65,8 @@ struct StageRun : e2etest::ColdStart {
   std::vector<GameModePhase> phases;  // each phase as it was entered
   bool killMonsters = true;
   bool killBoss = true;
+  double killGoldAtClear = 0;  // kill gold flying when the last clear began
+  double killGoldBefore = 0;   // kill gold flying at the start of this frame
   bool withResultScreens = true;
   bool withBosses = true;  // false: the boss models have no templates, so the pool cannot make a boss
 
@@ -97,7 +100,11 @@ struct StageRun : e2etest::ColdStart {
     if (mode) Kill();
     PressOn();
     PressResultButtons();
-    if (mode && (phases.empty() || phases.back() != mode->GetPhase())) phases.push_back(mode->GetPhase());
+    if (mode && (phases.empty() || phases.back() != mode->GetPhase())) {
+      phases.push_back(mode->GetPhase());
+      if (phases.back() == GMP_StageClear) killGoldAtClear = killGoldBefore;
+    }
+    killGoldBefore = KillGoldFlying();
     return true;
   }
   // As a player would: the tutorial's advance button, and the reward reveal's exit once it shows.
@@ -135,6 +142,15 @@ struct StageRun : e2etest::ColdStart {
       for (int hit = 0; hit < SpecialItem::kHitCount && !u->IsDead(); ++hit) u->OnHit(1e12, false);
     }
   }
+  // Kill gold still flying when the clear is sent lands after it (the next stage update reports it).
+  double KillGoldFlying() const {
+    const UIGameManager* hub = e->FindObjectOfType<UIGameManager>();
+    double gold = 0;
+    if (hub)
+      for (const UIGetItem* icon : hub->m_UIGetItemManagerHUD->m_listGetItem)
+        if (icon->IsActive()) gold += icon->m_GetItemData.dCount;
+    return gold;
+  }
   PlayerGameInfo& State() const { return *PlayerGameInfo::Instance(); }
   server::Json Record() const {
     return srv->server().Player(srv->server().TokenOwner(State().GetAccessToken()))["record"];
@@ -150,6 +166,16 @@ struct StageRun : e2etest::ColdStart {
   // Frames since phases.size() was n, in order.
   std::vector<GameModePhase> PhasesSince(size_t n) const {
     return {phases.begin() + static_cast<std::ptrdiff_t>(std::min(n, phases.size())), phases.end()};
+  }
+  // The gold of the screens' icons still flying (credited as they land).
+  double GoldOnItsWay() const {
+    const UIGameManager* hub = e->FindObjectOfType<UIGameManager>();
+    const GoodsItemInfo* coin = State().GetItemGoods(CommDefine::GoodsType::GT_Coin);
+    double gold = 0;
+    if (hub && coin)
+      for (const UIGetItem* icon : hub->m_UIGetItemManagerTop->m_listGetItem)
+        if (icon->IsActive() && icon->m_GetItemData.nItemIndex == coin->GetItemIndex()) gold += icon->m_GetItemData.dCount;
+    return gold;
   }
   // Plays the current stage to the banner of the next one.
   void ClearStage() {
@@ -178,7 +204,7 @@ TEST_F(StageE2E, AStageRunsThroughEveryPhaseToTheNextStage) {
     EXPECT_GE(Count(popup), 1) << popup << out.str();
   EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
   // The clear told the server the gold after the reward; the screen's flight credited the same reward here.
-  EXPECT_DOUBLE_EQ(State().GetGoldCount(), Record()["gold"].get<double>());
+  EXPECT_DOUBLE_EQ(State().GetGoldCount() + GoldOnItsWay(), Record()["gold"].get<double>() + killGoldAtClear);
   EXPECT_FALSE(mode->IsPause());
   EXPECT_FALSE(mode->IsBossBattle());
 }
@@ -253,7 +279,8 @@ TEST_F(StageE2E, AFailedClearIsSentAgainAfterItsBoxAndCreditedOnce) {
     EXPECT_EQ(run.Count("request stage/stageClear -> 1"), 1);
     EXPECT_EQ(run.Count("popup UI_STAGE_SUCCESS"), 1);
     EXPECT_EQ(run.Record()["cur_adventure_stage_level"], 2);
-    EXPECT_DOUBLE_EQ(run.State().GetGoldCount(), run.Record()["gold"].get<double>());
+    EXPECT_DOUBLE_EQ(run.State().GetGoldCount() + run.GoldOnItsWay(),
+                     run.Record()["gold"].get<double>() + run.killGoldAtClear);
     EXPECT_GT(run.State().GetGoldCount(), gold);
     run.Stop();
   }
@@ -293,7 +320,7 @@ TEST_F(StageE2E, AClearRefusedWhileOneIsPendingIsSentOnceItHasEnded) {
   EXPECT_EQ(Count("request stage/stageClear -> 1"), 1);
   EXPECT_EQ(Count("popup UI_STAGE_SUCCESS"), 1);
   EXPECT_EQ(Record()["cur_adventure_stage_level"], 2);
-  EXPECT_DOUBLE_EQ(State().GetGoldCount(), Record()["gold"].get<double>());
+  EXPECT_DOUBLE_EQ(State().GetGoldCount() + GoldOnItsWay(), Record()["gold"].get<double>() + killGoldAtClear);
 }
 
 // A video-reward offer whose information request fails is skipped: the next stage follows.

@@ -12,6 +12,9 @@
 #include "support/DesignData.h"
 #include "ui/PimTools.h"
 #include "ui/UIButtonPress.h"
+#include "ui/UIFunction.h"
+#include "ui/UIGetItem.h"
+#include "ui/UIGoods.h"
 #include "ui/UINormalAttack.h"
 #include "ui/UIScreenFade.h"
 #include "ui/UIVRControl.h"
@@ -229,11 +232,31 @@ TEST_F(GameHub, TheScreenFadeStartsCoveredAndClearsOverItsTime) {
   EXPECT_EQ(done, 2);
 }
 
-TEST_F(GameHub, GoodsRewardsCreditThePlayerStateByTheirKind) {
+// ---- Goods ----
+
+struct GameHubGoods : GameHub {
   PlayerGameInfo* info = PlayerGameInfo::Instance();
-  info->Init(true);
-  ASSERT_TRUE(info->LoadData(R"({"access_token": "t", "gold": 100, "gem": 5, "rebirth_point": 7})"));
-  hub->SetInfo(info, nullptr, 10, 0);
+  void SetUp() override {
+    GameHub::SetUp();
+    info->Init(true);
+    ASSERT_TRUE(info->LoadData(R"({"access_token": "t", "gold": 100, "gem": 5, "rebirth_point": 7})"));
+    hub->SetInfo(info, nullptr, 10, 0);
+    hub->OnInitGoods();
+  }
+  // Steps until every icon has landed (at most 20 s).
+  void LandGoods() {
+    for (int i = 0; i < 20 * 64 && hub->IsGoodsFlying(); ++i) Frames(1);
+    ASSERT_FALSE(hub->IsGoodsFlying());
+  }
+  std::vector<const stGetItemEffect*> TopIcons() const {
+    std::vector<const stGetItemEffect*> out;
+    for (const UIGetItem* item : hub->m_UIGetItemManagerTop->m_listGetItem) out.push_back(&item->m_GetItemData);
+    return out;
+  }
+  std::string GoldLabel() const { return hub->m_UIGoods->m_UIGold->m_labelCount->text; }
+};
+
+TEST_F(GameHubGoods, RewardsCreditThePlayerStateAndTheCountersByTheirKindAsTheyLand) {
   struct Case {
     int item;
     double count, gold, gem;
@@ -245,12 +268,92 @@ TEST_F(GameHub, GoodsRewardsCreditThePlayerStateByTheirKind) {
   };
   for (const Case& c : cases) {
     hub->OnRewardGoodsItem(c.item, c.count, Vector3{0, 0, 0});
+    LandGoods();
     EXPECT_DOUBLE_EQ(info->GetGoldCount(), c.gold) << c.item << " x " << c.count;
     EXPECT_DOUBLE_EQ(info->GetDiaCount(), c.gem) << c.item << " x " << c.count;
+    EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGold(), c.gold) << c.item << " x " << c.count;
+    EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGem(), c.gem) << c.item << " x " << c.count;
   }
   EXPECT_DOUBLE_EQ(info->GetRebirthPointCount(), 7);
   hub->OnRewardGold(kGold, 12.5, {1, 2, 0});
+  EXPECT_DOUBLE_EQ(info->GetGoldCount(), 125) << "credited on landing, not before";
+  LandGoods();
   EXPECT_DOUBLE_EQ(info->GetGoldCount(), 137.5);
+}
+
+TEST_F(GameHubGoods, AnAmountIsSplitIntoAtMostFortyOneIconsThatAddUpToIt) {
+  struct Case {
+    int item;
+    double count;
+    size_t icons;
+    double last;
+    float lastDelay;
+  } cases[] = {
+      {kGold, 1000, 40, 25, 1.95f}, {kGold, 100, 41, 20, 2.0f}, {kGem, 7.5, 8, 0.5, 0.35f},
+      {kGold, 0.4, 1, 0.4, 0},      {kGold, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    hub->OnRewardGoodsItem(c.item, c.count, nullptr, Vector3{0, 0, 0});
+    std::vector<const stGetItemEffect*> icons = TopIcons();
+    ASSERT_EQ(icons.size(), c.icons) << c.count;
+    double sum = 0;
+    for (const stGetItemEffect* icon : icons) sum += icon->dCount;
+    EXPECT_DOUBLE_EQ(sum, c.count);
+    if (!icons.empty()) {
+      EXPECT_DOUBLE_EQ(icons.back()->dCount, c.last) << c.count;
+      EXPECT_NEAR(icons.back()->fDelayTime, c.lastDelay, 1e-5f) << c.count;
+    }
+    hub->OnInitByRebirth();
+  }
+}
+
+// Each icon credits its own share once, also when a reply's totals are merged while the rest still fly.
+TEST_F(GameHubGoods, IconsLandingAfterAMergedReplyCreditOnlyTheirOwnShare) {
+  hub->OnRewardGoodsItem(kGold, 1000, nullptr, Vector3{0, 0, 0});
+  while (info->GetGoldCount() == 100 && hub->IsGoodsFlying()) Frames(1);
+  Frames(20);
+  ASSERT_TRUE(hub->IsGoodsFlying());
+  const double landed = info->GetGoldCount() - 100;
+  ASSERT_GT(landed, 0);
+  ASSERT_LT(landed, 1000);
+  ASSERT_TRUE(info->EditItemInfo(R"({"gold": 5000})"));
+  ASSERT_DOUBLE_EQ(info->GetGoldCount(), 5000);
+  LandGoods();
+  EXPECT_DOUBLE_EQ(info->GetGoldCount(), 5000 + 1000 - landed);
+  Frames(64);
+  EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGold(), 1100);
+  EXPECT_EQ(GoldLabel(), UIFunction::GetMeasureString(1100));
+}
+
+// A reset drops the icons: their amounts are never credited (its reply sets the amounts).
+TEST_F(GameHubGoods, IconsDroppedByARebirthAreNeverCredited) {
+  hub->OnRewardGoodsItem(kGem, 30, nullptr, Vector3{0, 0, 0});
+  hub->OnRewardGold(kGold, 50, {0, 0, 0});
+  Frames(3);
+  hub->OnInitByRebirth();
+  EXPECT_FALSE(hub->IsGoodsFlying());
+  Frames(5 * 64);
+  EXPECT_DOUBLE_EQ(info->GetGoldCount(), 100);
+  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 5);
+  // The pooled icons fly again.
+  hub->OnRewardGoodsItem(kGold, 10, nullptr, Vector3{0, 0, 0});
+  LandGoods();
+  EXPECT_DOUBLE_EQ(info->GetGoldCount(), 110);
+}
+
+// A spend back during a count-up shows the true amount at once, and it stays.
+TEST_F(GameHubGoods, ASpendDuringACountUpShowsTheTrueAmount) {
+  hub->OnAddGold(100);
+  Frames(4);
+  ASSERT_TRUE(hub->m_UIGoods->m_UIGold->IsCounting());
+  hub->OnAddGold(-100);
+  EXPECT_EQ(GoldLabel(), UIFunction::GetMeasureString(100));
+  Frames(64);
+  EXPECT_EQ(GoldLabel(), UIFunction::GetMeasureString(100));
+  EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGold(), 100);
+  hub->OnAddGold(50);
+  Frames(64);
+  EXPECT_EQ(GoldLabel(), UIFunction::GetMeasureString(150));
 }
 
 }  // namespace
