@@ -384,10 +384,11 @@ TEST_F(StageE2E, TheBackKeyInEachPhase) {
   const double gold = State().GetGoldCount();
   press();
   EXPECT_FALSE(BoxOpen());
-  EXPECT_GT(State().GetGoldCount(), gold);
+  EXPECT_GT(State().GetGoldCount() + GoldOnItsWay(), gold);
   EXPECT_TRUE(RunUntil([] { return !PopUpManager::Instance()->IsPopupUIOpened(UI_STAGE_SUCCESS); }, 2));
   EXPECT_TRUE(RunUntil([this] { return mode->GetPhase() == GMP_Play && State().GetCurStageLevel() == 2; })) << out.str();
-  EXPECT_DOUBLE_EQ(State().GetGoldCount(), Record()["gold"].get<double>());
+  EXPECT_GT(State().GetGoldCount(), gold);
+  EXPECT_DOUBLE_EQ(State().GetGoldCount() + GoldOnItsWay(), Record()["gold"].get<double>() + killGoldAtClear);
 }
 
 // A boss the pool cannot make is asked for again and never counts as beaten.
@@ -426,11 +427,13 @@ TEST_F(StageE2E, TheGameSceneStartsAgainAfterALogout) {
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->m_GameCamera->orthographicSize, GetKeyValueFloat("InGameCameraMax"));
   ClearStage();
-  const GameMode* first = mode.get();
+  const auto first = mode;
   e->FindObjectOfType<UIGameManager>()->GetEvents().logoutEvent();
   ASSERT_TRUE(RunUntil([this] { return !mode; }, 10));
   ASSERT_TRUE(RunUntilPhase(GMP_Play, 120)) << out.str();
-  EXPECT_NE(mode.get(), first);
+  // A new game mode (it may reuse the old one's address).
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(mode);
   EXPECT_EQ(Count("scene Title"), 2);
   EXPECT_EQ(State().GetCurStageLevel(), 2);
   EXPECT_EQ(e->FindObjectOfType<GameManager>()->m_GameCamera->orthographicSize, GetKeyValueFloat("InGameCameraMax"));
