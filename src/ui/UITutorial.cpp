@@ -22,11 +22,11 @@ constexpr const char* kNextText = "NEXT";
 constexpr const char* kStepKeyPrefix = "$strKey_Tutorial_Step";
 
 // The guides of the template: each phase's steps by the number of their text (1 to 43), one label a step.
-struct GuideSpec {
+struct GuideSteps {
   TutorialPhase phase;
   std::initializer_list<int> steps;
 };
-const GuideSpec kGuides[] = {
+const GuideSteps kGuides[] = {
     {FTP_BaseControl, {1, 2, 3, 4, 5}},
     {FTP_5Gold, {6, 7, 8, 9}},
     {FTP_Level30, {14, 15, 16, 17, 18}},
@@ -197,11 +197,11 @@ void BuildSteps(UITutorial& tutorial, engine::GameObject* panel) {
     PimTools::SetActive(label, false);
     labels.push_back(label);
   }
-  for (const GuideSpec& spec : kGuides) {
+  for (const GuideSteps& guide : kGuides) {
     TutorialLead lead;
-    lead.m_eTutorialPhase = spec.phase;
+    lead.m_eTutorialPhase = guide.phase;
     float y = kStepTop;
-    for (int n : spec.steps) {
+    for (int n : guide.steps) {
       engine::Label* label = labels[static_cast<size_t>(n - 1)];
       label->transform().SetLocalPosition({0, y, 0});
       y -= kStepGap;
