@@ -139,9 +139,6 @@ void UIGameManager::SetSpaceShipName(const std::string& strName) {
   if (m_UIPlayerInfo) m_UIPlayerInfo->SetSpaceShipName(strName);
 }
 
-void UIGameManager::OnUpdateEnchant() {}
-void UIGameManager::OnUpdateDisassemble() {}
-
 void UIGameManager::OnPause(bool bPause) {
   if (m_UIBossBattle) m_UIBossBattle->OnPause(bPause);
 }
@@ -370,16 +367,6 @@ void UIGameManager::OnInitByRebirth() {
   if (m_UIGetItemManagerHUD) m_UIGetItemManagerHUD->AllForceDelete();
   if (m_UIGetItemManagerTop) m_UIGetItemManagerTop->AllForceDelete();
 }
-
-// ---- Queues and tutorials ----
-
-void UIGameManager::CheckTutorialPhase() {}
-void UIGameManager::StartTutorialBaseControl() {}
-void UIGameManager::StartRankInfo() {}
-void UIGameManager::StartRankRewardResult() {}
-void UIGameManager::StartEventInfo() {}
-void UIGameManager::OnRewardShowAds(stItemInfo, stItemInfo) {}
-void UIGameManager::OnTimeWarp() {}
 
 // ---- Helpers ----
 

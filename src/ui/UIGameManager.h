@@ -33,16 +33,19 @@ class PlayerGameInfo;
 class rtDataStage;
 class Unit;
 class UIActiveSkill;
+class UIArtifact;
 class UIBossBattle;
 class UIBuffInfo;
 class UINormalAttack;
 class UIPlayerInfo;
 class UIScreenFade;
+class UISpaceShip;
 class UIStageState;
 class UIVRControl;
 class UIGetItemManager;
 class UIGoods;
 class UIWave;
+class UIWeapon;
 class WeaponItemInfo;
 struct stGetItemEffect;
 
@@ -108,6 +111,9 @@ class UIGameManager : public engine::Component {
   UIGoods* m_UIGoods = nullptr;
   UIGetItemManager* m_UIGetItemManagerHUD = nullptr;  // kill gold, seen by the HUD camera
   UIGetItemManager* m_UIGetItemManagerTop = nullptr;  // rewards of screens, seen by m_cameraGetItemForUI
+  UISpaceShip* m_UISpaceShip = nullptr;  // side panels, hidden until their buttons show them
+  UIWeapon* m_UIWeapon = nullptr;
+  UIArtifact* m_UIArtifact = nullptr;
 
   // ---- Set-up ----
   // The hub and its widgets under the scene's UI root; uiCamera draws the HUD.
@@ -175,14 +181,40 @@ class UIGameManager : public engine::Component {
   // Drops every flying icon uncredited (the reset's reply sets the amounts).
   void OnInitByRebirth();
 
-  // ---- Queues and tutorials ----
+  // ---- Menus: the ship panel (UIGameManagerShip.cpp) ----
+  void OnClickSpaceShip();
+
+
+  // ---- Menus: the weapon-slot panel (UIGameManagerSlots.cpp) ----
+  void OnClickWeapon();
+
+
+  // ---- Menus: inventory (UIGameManagerInventory.cpp) ----
+  void OnClickInventory();
+
+
+  // ---- Menus: shop and artifacts (UIGameManagerShop.cpp) ----
+  void OnClickShop();
+  void OnClickArtifact();
+
+
+  // ---- Menus: ranking, quests and time warp (UIGameManagerRank.cpp) ----
+  void OnClickRank();
+  void OnClickGooglePlay();
+  void OnClickQuest();
+  void OnRewardShowAds(stItemInfo rewardGemInfo, stItemInfo rewardGoldInfo);
+  void OnTimeWarp();
+
+
+  // ---- Queues, tutorials and options (UIGameManagerQueues.cpp) ----
   void CheckTutorialPhase();
   void StartTutorialBaseControl();
   void StartRankInfo();
   void StartRankRewardResult();
   void StartEventInfo();
-  void OnRewardShowAds(stItemInfo rewardGemInfo, stItemInfo rewardGoldInfo);
-  void OnTimeWarp();
+  void OnClickOption();
+
+
 
   // ---- State read by tests and the driver ----
   CameraManager* GetGameCameraManager() const { return m_getGameCameraManager; }

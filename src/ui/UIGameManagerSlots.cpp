@@ -1,0 +1,4 @@
+// The weapon-slot side panel's button.
+#include "ui/UIGameManager.h"
+
+void UIGameManager::OnClickWeapon() {}
