@@ -1,0 +1,86 @@
+#include "menus/UISideMenu.h"
+
+#include "engine/engine.h"
+#include "ui/PimTools.h"
+#include "ui/UITemplateTools.h"
+
+void UISideMenu::Awake() {
+  if (m_widgetBackGround) m_nMaxValue = m_widgetBackGround->height;
+}
+
+void UISideMenu::OnEnable() {
+  m_bOpen = true;
+  StopCoroutine(m_routine);
+  StartSlide(static_cast<float>(m_nMinValue), static_cast<float>(m_nMaxValue), TremicMath::EaseType::easeOutCubic);
+  m_routine = StartCoroutine(Unroll());
+}
+
+void UISideMenu::OnClickClose() {
+  if (!m_bOpen) return;
+  m_bOpen = false;
+  StopCoroutine(m_routine);
+  float fFrom = m_widgetBackGround ? static_cast<float>(m_widgetBackGround->height) : static_cast<float>(m_nMinValue);
+  StartSlide(fFrom, static_cast<float>(m_nMinValue), TremicMath::EaseType::easeInCubic);
+  m_routine = StartCoroutine(RollUp());
+}
+
+void UISideMenu::StartSlide(float fFrom, float fTo, TremicMath::EaseType eEase) {
+  m_faderAnimation.Start(fFrom, fTo, cSlideTime, eEase);
+}
+
+// Written in the frame of enabling and in each frame after it until the fader is done.
+engine::Routine UISideMenu::Unroll() {
+  for (;;) {
+    ApplyOpenFrame();
+    if (!m_faderAnimation.IsDoing()) co_return;
+    co_await engine::NextFrame();
+    m_faderAnimation.Update(engine().time().unscaledDeltaTime());
+  }
+}
+
+engine::Routine UISideMenu::RollUp() {
+  while (m_faderAnimation.IsDoing()) {
+    co_await engine::NextFrame();
+    m_faderAnimation.Update(engine().time().unscaledDeltaTime());
+    ApplyCloseFrame();
+  }
+  PimTools::SetActive(&gameObject(), false);
+}
+
+void UISideMenu::ApplyOpenFrame() {
+  if (m_widgetBackGround) m_widgetBackGround->height = static_cast<int>(m_faderAnimation.GetCurValue());
+  if (m_panelContents) {
+    m_panelContents->clipOffset = {0, 0};
+    engine::Vector3 pos = m_panelContents->transform().localPosition();
+    pos.y = 0;
+    m_panelContents->transform().SetLocalPosition(pos);
+  }
+  PimTools::ChangeLayers(&gameObject(), cLayerName);
+}
+
+void UISideMenu::ApplyCloseFrame() {
+  int nHeight = static_cast<int>(m_faderAnimation.GetCurValue());
+  if (m_widgetBackGround) m_widgetBackGround->height = nHeight;
+  if (m_panelContents) m_panelContents->baseClipRegion.w = static_cast<float>(nHeight);
+}
+
+UISideMenuFrame UISideMenu::MakeFrame(engine::GameObject& root, UISideMenu& menu, const UISideMenuFrameSpec& spec) {
+  UISideMenuFrame frame;
+  frame.background = UITemplateTools::MakeSprite(&root, "BackGround", "sidemenu_bg", spec.width, spec.height);
+  frame.background->pivot = engine::Pivot::Top;
+  engine::GameObject* panelObj = UITemplateTools::MakeChild(&root, "Contents");
+  auto* panel = panelObj->AddComponent<engine::Panel>();
+  panel->clipping = engine::Clipping::SoftClip;
+  panel->baseClipRegion = {0, -static_cast<float>(spec.height) * 0.5f, static_cast<float>(spec.width),
+                           static_cast<float>(spec.height)};
+  frame.content = panelObj;
+  if (spec.close) {
+    engine::Button* close = UITemplateTools::MakeButton(&root, "Close", [&menu] { menu.OnClickClose(); }, 80, 80);
+    close->transform().SetLocalPosition({static_cast<float>(spec.width) * 0.5f - 40, -40, 0});
+    frame.close = &close->gameObject();
+  }
+  menu.m_widgetBackGround = frame.background;
+  menu.m_panelContents = panel;
+  menu.m_nMinValue = spec.minValue;
+  return frame;
+}

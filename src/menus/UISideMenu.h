@@ -1,0 +1,64 @@
+// Base of the side menus that slide over the battle without pausing it. Showing the menu's object unrolls
+// its background to the open height; OnClickClose rolls it up again and then hides the object. The menu is
+// not a popup: the back key and the popup stack do not see it.
+//
+//   auto* menu = go->AddComponent<UIMySideMenu>();
+//   UISideMenu::MakeFrame(*go, *menu, {.width = 420, .height = 640});   // background, contents, close control
+//   PimTools::SetActive(go, true);                                      // unrolls over 0.2 s
+#pragma once
+
+#include <string_view>
+
+#include "core/Fader.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/widgets.h"
+
+struct UISideMenuFrameSpec {
+  int width = 420, height = 640;  // the open size of the background
+  int minValue = 0;               // the rolled-up height
+  bool close = true;              // a close control bound to OnClickClose
+};
+
+struct UISideMenuFrame {
+  engine::GameObject* content = nullptr;  // under the contents panel
+  engine::Sprite* background = nullptr;
+  engine::GameObject* close = nullptr;
+};
+
+class UISideMenu : public engine::Component {
+ public:
+  static constexpr float cSlideTime = 0.2f;
+  static constexpr std::string_view cLayerName = "UI_SideMenu";
+
+  engine::Panel* m_panelContents = nullptr;
+  engine::Widget* m_widgetBackGround = nullptr;
+  int m_nMinValue = 0;
+
+  // Records the open height from the background (a builder sets the fields before the first show).
+  void Awake() override;
+  // Unrolls from the rolled-up height.
+  void OnEnable() override;
+  virtual void OnChangeLanguage() {}
+  // Rolls up and then hides the object; nothing while already closing or closed.
+  virtual void OnClickClose();
+
+  bool IsOpen() const { return m_bOpen; }
+  bool IsSliding() const { return m_faderAnimation.IsDoing(); }
+  int GetMaxValue() const { return m_nMaxValue; }
+
+  // The background, the clipping contents panel and the close control, bound to the menu's fields.
+  static UISideMenuFrame MakeFrame(engine::GameObject& root, UISideMenu& menu, const UISideMenuFrameSpec& spec = {});
+
+ private:
+  engine::Routine Unroll();
+  engine::Routine RollUp();
+  void StartSlide(float fFrom, float fTo, TremicMath::EaseType eEase);
+  void ApplyOpenFrame();
+  void ApplyCloseFrame();
+
+  int m_nMaxValue = 0;
+  Fader m_faderAnimation;
+  bool m_bOpen = false;
+  engine::RoutineHandle m_routine;
+};
