@@ -190,7 +190,14 @@ class UIGameManager : public engine::Component {
 
 
   // ---- Menus: inventory (UIGameManagerInventory.cpp) ----
+  // Opens the inventory with the game mode's six inventory callbacks and the short-payment message.
   void OnClickInventory();
+  // An enchantment's payment is short: a line message for an item that is not goods; for goods a box
+  // whose OK leads to the shop. The amount is not shown.
+  void OnNotEnoughPaymentItem(class ItemInfo* payItemInfo, double dPayCount);
+  // OK of the short-payment box: the box closes, then the shop opens.
+  void OnShopOpen(class UIMessageBox* msgBox);
+  engine::Routine ShopAfterBoxClosed(engine::Ref<class UIPopUp> box);
 
 
   // ---- Menus: shop and artifacts (UIGameManagerShop.cpp) ----

@@ -33,8 +33,11 @@ constexpr int cPadButtonSize = 150;
 constexpr Vector3 cAttackPos{500, -210, 0};  // bottom right
 constexpr int cAttackSize = 170;
 constexpr float cClickEffectTime = 0.2f;
-constexpr Vector3 cMarksPos{600, 150, 0};      // right edge, a column
-constexpr float cMarkGap = 44;
+constexpr Vector3 cMenuPos{530, 190, 0};       // right edge: two columns of menu buttons, top down
+constexpr float cMenuGap = 64;
+constexpr int cMenuColumns = 2;
+constexpr int cMenuButtonSize = 56;
+constexpr int cMarkSize = 24;
 constexpr Vector3 cTopPos{0, 400, 0};          // the banners' anchor: parked just above the top edge
 constexpr Vector3 cPlayerInfoPos{-460, 300, 0};
 constexpr Vector3 cBuffInfoPos{-600, 220, 0};
@@ -98,12 +101,50 @@ UINormalAttack* MakeAttack(GameObject* hub) {
   return attack;
 }
 
-// A new-item mark: a small sprite, hidden until something is new.
-GameObject* MakeMark(GameObject* marks, const char* name, int i) {
-  engine::Sprite* mark = UT::MakeSprite(marks, name, "icon_new", 36, 36);
-  mark->transform().SetLocalPosition({0, -cMarkGap * static_cast<float>(i), 0});
+// A menu button of the HUD: its handler, and the hub's field for its new-item mark, if it has one.
+struct MenuButton {
+  const char* name;
+  const char* sprite;
+  void (UIGameManager::*onClick)();
+  GameObject* UIGameManager::*mark;
+};
+
+constexpr MenuButton kMenuButtons[] = {
+    {"SpaceShip", "btn_menu_spaceship", &UIGameManager::OnClickSpaceShip, &UIGameManager::m_objNewSpaceShip},
+    {"Weapon", "btn_menu_weapon", &UIGameManager::OnClickWeapon, &UIGameManager::m_objNewWeapon},
+    {"Artifact", "btn_menu_artifact", &UIGameManager::OnClickArtifact, &UIGameManager::m_objNewArtifact},
+    {"Inventory", "btn_menu_inventory", &UIGameManager::OnClickInventory, &UIGameManager::m_objNewInventory},
+    {"Shop", "btn_menu_shop", &UIGameManager::OnClickShop, nullptr},
+    {"Quest", "btn_menu_quest", &UIGameManager::OnClickQuest, &UIGameManager::m_objNewQuest},
+    {"Rank", "btn_menu_rank", &UIGameManager::OnClickRank, nullptr},
+    {"GooglePlay", "btn_menu_leaderboard", &UIGameManager::OnClickGooglePlay, nullptr},
+    {"Option", "btn_menu_option", &UIGameManager::OnClickOption, nullptr},
+};
+
+// A new-item mark at the button's top right corner, hidden until something is new.
+GameObject* MakeMark(GameObject* button) {
+  engine::Sprite* mark = UT::MakeSprite(button, "New", "icon_new", cMarkSize, cMarkSize);
+  const float corner = static_cast<float>(cMenuButtonSize - cMarkSize) / 2;
+  mark->transform().SetLocalPosition({corner, corner, 0});
   PimTools::SetActive(mark, false);
   return &mark->gameObject();
+}
+
+// The buttons lie in rows of two; the ranking button is the hub's m_objRank, shown by SetInfo.
+void MakeMenuButtons(UIGameManager* hub, GameObject* go) {
+  GameObject* menu = MakeAt(go, "Menu", cMenuPos);
+  int i = 0;
+  for (const MenuButton& m : kMenuButtons) {
+    auto onClick = m.onClick;
+    engine::Button* button =
+        UT::MakeButton(menu, m.name, [hub, onClick] { (hub->*onClick)(); }, cMenuButtonSize, cMenuButtonSize);
+    if (auto* sprite = button->gameObject().GetComponent<engine::Sprite>()) sprite->spriteName = m.sprite;
+    button->transform().SetLocalPosition({cMenuGap * static_cast<float>(i % cMenuColumns),
+                                          -cMenuGap * static_cast<float>(i / cMenuColumns), 0});
+    if (m.mark) hub->*m.mark = MakeMark(&button->gameObject());
+    if (m.onClick == &UIGameManager::OnClickRank) hub->m_objRank = &button->gameObject();
+    ++i;
+  }
 }
 
 template <class T>
@@ -138,10 +179,7 @@ UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* 
   hub->m_UIVRControl->m_VRStick = MakeStick(control);
   hub->m_UIVRControl->m_VRPad = MakePad(control);
   hub->m_UINormalAttack = MakeAttack(go);
-  GameObject* marks = MakeAt(go, "Marks", cMarksPos);
-  hub->m_objRank = MakeMark(marks, "Rank", 0);
-  hub->m_objNewQuest = MakeMark(marks, "NewQuest", 1);
-  hub->m_objNewInventory = MakeMark(marks, "NewInventory", 2);
+  MakeMenuButtons(hub, go);
   hub->m_UIGoods = UIGoods::Create(go);
   UIGetItem::RegisterTemplate(hub->engine().platform().resources);
   hub->m_UIGetItemManagerHUD = UT::MakeChild(go, "GetItemHUD")->AddComponent<UIGetItemManager>();

@@ -1,6 +1,53 @@
-// The inventory's button and its refreshes after the game mode's replies.
+// The inventory's button, its refreshes after the game mode's replies, and the message of a short payment
+// with its way to the shop.
+#include "core/TextFormat.h"
+#include "data/OrbaltDataManager.h"
+#include "engine/log.h"
+#include "player/ItemInfo.h"
+#include "ui/PopUpManager.h"
 #include "ui/UIGameManager.h"
+#include "ui/UIMessageBox.h"
 
-void UIGameManager::OnClickInventory() {}
+namespace {
+constexpr const char* kNotGoodsKey = "$strKey_Shop_Buy_Error_Description";
+constexpr const char* kGoToShopKey = "$strKey_Shop_Buy_Error_GoBuy";
+}  // namespace
+
+void UIGameManager::OnClickInventory() {
+  PopUpManager* popups = PopUpManager::Instance();
+  if (popups) popups->OpenPopUpUI(UI_INVENTORY);
+}
+
 void UIGameManager::OnUpdateEnchant() {}
 void UIGameManager::OnUpdateDisassemble() {}
+
+void UIGameManager::OnNotEnoughPaymentItem(ItemInfo* payItemInfo, double /*dPayCount: not shown*/) {
+  if (!payItemInfo || !payItemInfo->m_rtItemData) {
+    engine::LogWarning("UIGameManager: a short payment without its item");
+    return;
+  }
+  const bool bGoods = payItemInfo->GetItemType() == CommDefine::ItemType::IT_Goods;
+  const std::string text =
+      TextFormat::Format(OrbaltDataManager::ToLocalize(bGoods ? kGoToShopKey : kNotGoodsKey), payItemInfo->GetItemName());
+  if (!bGoods) {
+    PopUpManager::OnLineMessage(text, MsgT_Info, nullptr);
+    return;
+  }
+  PopUpManager* popups = PopUpManager::Instance();
+  auto* box = popups ? popups->OpenPopUpUI<UIMessageBox>(UI_MESSAGEBOX) : nullptr;
+  if (!box) return;
+  engine::Ref<UIGameManager> self(this);
+  box->SetInfo("", text, "", [self](UIMessageBox* b) {
+    if (self) self->OnShopOpen(b);
+  }, nullptr, MsgT_Info);
+}
+
+void UIGameManager::OnShopOpen(UIMessageBox* msgBox) {
+  StartCoroutine(ShopAfterBoxClosed(engine::Ref<UIPopUp>(msgBox)));
+}
+
+// The wait ends once the box is hidden, or when it is opened again while closing.
+engine::Routine UIGameManager::ShopAfterBoxClosed(engine::Ref<UIPopUp> box) {
+  if (box) box->Close();
+  while (box && box->IsOpened() && box->IsClosing()) co_await engine::NextFrame();
+}

@@ -1,0 +1,109 @@
+// The hub's menu buttons and the short-payment road: each button calls its handler, each new-item mark sits on
+// its button, and a short payment shows a line message or a box whose OK closes it before going on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/OrbaltDataManager.h"
+#include "data/rtDataMethod.h"
+#include "data/rtDataRows.h"
+#include "engine/input.h"
+#include "player/CItemInfo.h"
+#include "player/PlayerGameInfo.h"
+#include "ui/PopupFixture.h"
+#include "ui/UIGameManager.h"
+#include "ui/UILineMessage.h"
+#include "ui/UIMessageBox.h"
+
+namespace {
+
+constexpr int kGem = 1;
+constexpr int kCharacter = 1001;
+
+struct HubMenus : uitest::PopupFixture {
+  UIGameManager* hub = nullptr;
+
+  void SetUp() override {
+    PopupFixture::SetUp();
+    engine::GameObject* root = &manager->transform().parent()->gameObject();
+    auto* cam = e.Create("Camera", root)->AddComponent<engine::Camera>();
+    hub = UIGameManager::Build(root, cam);
+    Frames(1);
+  }
+  engine::GameObject* Button(std::string_view name) const {
+    engine::Transform* menu = hub->transform().Find("Menu");
+    engine::Transform* button = menu ? menu->Find(name) : nullptr;
+    return button ? &button->gameObject() : nullptr;
+  }
+  // An item of a design row, as the inventory hands it over (count 0: the player holds none).
+  static std::unique_ptr<ItemInfo> Item(int nIndex) {
+    return PlayerGameInfo::CreateItemInfo(OrbaltDataManager::GetMethod()->GetItem(nIndex),
+                                          std::make_shared<CItemInfo>());
+  }
+  template <class T>
+  T* Showing(UI_ID id) const {
+    return manager->IsPopupUIOpened(id) ? manager->GetPopUpUI<T>(id) : nullptr;
+  }
+};
+
+TEST_F(HubMenus, EveryNewItemMarkSitsHiddenOnItsButtonAndTheRankButtonIsTheHubs) {
+  struct Case {
+    const char* button;
+    engine::GameObject* UIGameManager::*mark;
+  };
+  for (Case c : {Case{"SpaceShip", &UIGameManager::m_objNewSpaceShip}, Case{"Weapon", &UIGameManager::m_objNewWeapon},
+                 Case{"Artifact", &UIGameManager::m_objNewArtifact}, Case{"Inventory", &UIGameManager::m_objNewInventory},
+                 Case{"Quest", &UIGameManager::m_objNewQuest}}) {
+    SCOPED_TRACE(c.button);
+    engine::GameObject* mark = hub->*c.mark;
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(Button(c.button), nullptr);
+    EXPECT_EQ(mark->transform().parent(), &Button(c.button)->transform());
+    EXPECT_FALSE(mark->activeSelf());
+  }
+  for (const char* name : {"Shop", "GooglePlay", "Option"}) EXPECT_NE(Button(name), nullptr) << name;
+  EXPECT_EQ(hub->m_objRank, Button("Rank"));
+}
+
+TEST_F(HubMenus, TheInventoryButtonOpensTheInventory) {
+  UIPopUpTemplate::Register(res, UI_INVENTORY, "Test_Inventory", [](engine::GameObject& root) {
+    auto* p = root.AddComponent<uitest::TestPopUp>();
+    p->m_eId = UI_INVENTORY;
+    UITemplateTools::MakeFrame(root, *p);
+  });
+  ReindexPopUps();
+  engine::Pointer::Tap(Button("Inventory"));
+  EXPECT_TRUE(manager->IsPopupUIOpened(UI_INVENTORY));
+}
+
+TEST_F(HubMenus, AShortPaymentOfAnItemThatIsNotGoodsShowsALineMessage) {
+  auto item = Item(kCharacter);
+  hub->OnNotEnoughPaymentItem(item.get(), 30);
+  auto* line = Showing<UILineMessage>(UI_LINE_MESSAGE);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->m_labelDescription->text, OrbaltDataManager::ToLocalize("$strKey_Shop_Buy_Error_Description"));
+  EXPECT_FALSE(manager->IsPopupUIOpened(UI_MESSAGEBOX));
+}
+
+TEST_F(HubMenus, AShortPaymentOfGoodsAsksToGoToTheShopAndItsOKClosesTheBoxFirst) {
+  auto gem = Item(kGem);
+  hub->OnNotEnoughPaymentItem(gem.get(), 30);
+  auto* box = Showing<UIMessageBox>(UI_MESSAGEBOX);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->m_labelDescription->text, OrbaltDataManager::ToLocalize("$strKey_Shop_Buy_Error_GoBuy"));
+  EXPECT_TRUE(box->m_objNo->activeSelf());  // a cancel without callback only closes
+  EXPECT_EQ(box->m_labelDescription->text.find("30"), std::string::npos);
+  Frames(20);
+  box->OnClickOK();
+  EXPECT_TRUE(box->IsClosing());
+  RunUntilClosed(box);
+  EXPECT_FALSE(box->IsOpened());
+}
+
+TEST_F(HubMenus, AShortPaymentWithoutAnItemShowsNothing) {
+  hub->OnNotEnoughPaymentItem(nullptr, 30);
+  EXPECT_TRUE(manager->openPopups().empty());
+}
+
+}  // namespace
