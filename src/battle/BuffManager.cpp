@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kFeverSound = "fever_character";
 constexpr const char* kFeverMusic = "fiver_bgm";
 constexpr float kMusicFade = 0.5f;
-const std::string kNoName;
+const rtDataText kNoName;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void Buff::DeleteBuffEffect() {
 
 float Buff::GetBuffTime() const { return m_BuffData ? m_BuffData->m_fBuffTime : 0; }
 
-const std::string& Buff::GetBuffInfoImageName() const {
+const rtDataText& Buff::GetBuffInfoImageName() const {
   return m_BuffData ? m_BuffData->m_strBuffInfoImageName : kNoName;
 }
 

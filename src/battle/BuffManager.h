@@ -33,7 +33,7 @@ class Buff {
   void SetBuffRemainTime(float fRemainTime) { m_fBuffRemainTime = fRemainTime; }
   float GetBuffTime() const;
   float GetRemainTime() const { return m_fBuffRemainTime; }
-  const std::string& GetBuffInfoImageName() const;
+  const rtDataText& GetBuffInfoImageName() const;
   bool IsActive() const { return m_bActive; }
   const rtDataBuff* GetBuffData() const { return m_BuffData; }
   BonelEffect* GetBuffEffect() const { return m_BuffEffect.get(); }

@@ -9,7 +9,7 @@ void CameraManager::OnShakeAni() {
 
 void BackgroundManager::SetInfo(const rtDataThema* dataThema) {
   if (!dataThema) return;
-  const std::string* names[] = {&dataThema->m_strThemaLayerImageName1, &dataThema->m_strThemaLayerImageName2,
+  const rtDataText* names[] = {&dataThema->m_strThemaLayerImageName1, &dataThema->m_strThemaLayerImageName2,
                                 &dataThema->m_strThemaLayerImageName3, &dataThema->m_strThemaLayerImageName4};
   for (size_t i = 0; i < m_Background.size(); ++i)
     if (BackgroundEffect* layer = m_Background[i].get()) layer->SetInfo(*names[i]);

@@ -8,8 +8,6 @@
 
 namespace {
 
-const std::string kNoName;
-
 template <class T, class F>
 T FromRow(const rtDataWeapon* row, F field) {
   return row ? row->*field : T{};
@@ -28,13 +26,13 @@ CommDefine::WeaponDetailType ProjectileInfo::GetWeaponDetailType() const {
 CommDefine::ProjectileType ProjectileInfo::GetProjectileType() const {
   return FromRow<CommDefine::ProjectileType>(GetDataWeapon(), &rtDataWeapon::m_eProjectileType);
 }
-const std::string& ProjectileInfo::GetProjectileEffectName() const {
+std::string_view ProjectileInfo::GetProjectileEffectName() const {
   const rtDataWeapon* row = GetDataWeapon();
-  return row ? row->m_strProjectileEffectName : kNoName;
+  return row ? row->m_strProjectileEffectName.view() : std::string_view();
 }
-const std::string& ProjectileInfo::GetAttackSoundName() const {
+std::string_view ProjectileInfo::GetAttackSoundName() const {
   const rtDataWeapon* row = GetDataWeapon();
-  return row ? row->m_strAttackSoundName : kNoName;
+  return row ? row->m_strAttackSoundName.view() : std::string_view();
 }
 float ProjectileInfo::GetProjectileSpeed() const {
   return FromRow<float>(GetDataWeapon(), &rtDataWeapon::m_fProjectileSpeed);
@@ -80,8 +78,8 @@ const rtDataWeapon* PlayerProjectileInfo::GetDataWeapon() const {
   return m_getWeapon ? m_getWeapon->GetDataWeapon() : nullptr;
 }
 
-const std::string& PlayerProjectileInfo::GetProjectileEffectName() const {
-  const std::string& name = ProjectileInfo::GetProjectileEffectName();
+std::string_view PlayerProjectileInfo::GetProjectileEffectName() const {
+  std::string_view name = ProjectileInfo::GetProjectileEffectName();
   if (m_nProjectilEffectIndex <= 0) return name;
   m_strEffectName.assign(name);
   m_strEffectName += '_';
@@ -148,7 +146,7 @@ void MonsterProjectileInfo::SetInfo(Unit* unitAttacker, const rtDataWeapon* data
   SetWeaponTranform(tranWeapon);
 }
 
-const std::string& SkillProjectileInfo::GetProjectileEffectName() const {
+std::string_view SkillProjectileInfo::GetProjectileEffectName() const {
   int digit = engine::CurrentEngine().platform().random.Range(1, 4);
   m_strEffectName.assign("Ice_0");
   m_strEffectName += static_cast<char>('0' + digit);

@@ -25,8 +25,8 @@ class ProjectileInfo {
   virtual CommDefine::WeaponType GetDataWeaponType() const;
   virtual CommDefine::WeaponDetailType GetWeaponDetailType() const;
   virtual CommDefine::ProjectileType GetProjectileType() const;
-  virtual const std::string& GetProjectileEffectName() const;
-  virtual const std::string& GetAttackSoundName() const;
+  virtual std::string_view GetProjectileEffectName() const;
+  virtual std::string_view GetAttackSoundName() const;
   virtual float GetProjectileSpeed() const;
   virtual float GetProjectileBeamDistance() const;
   virtual float GetProjectileLaserTime() const;
@@ -58,7 +58,7 @@ class PlayerProjectileInfo : public ProjectileInfo {
  public:
   const rtDataWeapon* GetDataWeapon() const override;
   // The row's effect name, or that name + "_" + the effect index when the index is above 0.
-  const std::string& GetProjectileEffectName() const override;
+  std::string_view GetProjectileEffectName() const override;
   using ProjectileInfo::GetAttackValue;
   double GetAttackValue() const override;
 
@@ -128,7 +128,7 @@ class MonsterProjectileInfo : public ProjectileInfo {
 class SkillProjectileInfo : public MonsterProjectileInfo {
  public:
   // "Ice_0" + a uniform digit 1 to 3.
-  const std::string& GetProjectileEffectName() const override;
+  std::string_view GetProjectileEffectName() const override;
 
  private:
   mutable std::string m_strEffectName;

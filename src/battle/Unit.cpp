@@ -56,12 +56,12 @@ void UnitInfo::SetLevel(int nLevel) {
 float UnitInfo::GetMoveSpeed() const { return m_rtUnitData ? m_rtUnitData->m_fMoveSpeed : 0; }
 
 namespace {
-const std::string kNoName;
+const rtDataText kNoName;
 }
 
-const std::string& UnitInfo::GetModelName() const { return m_rtUnitData ? m_rtUnitData->m_strModelName : kNoName; }
+const rtDataText& UnitInfo::GetModelName() const { return m_rtUnitData ? m_rtUnitData->m_strModelName : kNoName; }
 
-const std::string& UnitInfo::GetViewName() const { return m_rtUnitData ? m_rtUnitData->m_strViewName : kNoName; }
+const rtDataText& UnitInfo::GetViewName() const { return m_rtUnitData ? m_rtUnitData->m_strViewName : kNoName; }
 
 // ---- Unit ----
 
@@ -169,9 +169,9 @@ bool Unit::SphereColTest(engine::Vector3 a, engine::Vector3 aa, float fColRadius
 
 bool Unit::IsSphereCol() const { return m_MoveManager && m_MoveManager->IsSphereCol(); }
 
-const std::string& Unit::GetModelName() const { return m_UnitInfo ? m_UnitInfo->GetModelName() : kNoName; }
+const rtDataText& Unit::GetModelName() const { return m_UnitInfo ? m_UnitInfo->GetModelName() : kNoName; }
 
-const std::string& Unit::GetViewName() const { return m_UnitInfo ? m_UnitInfo->GetViewName() : kNoName; }
+const rtDataText& Unit::GetViewName() const { return m_UnitInfo ? m_UnitInfo->GetViewName() : kNoName; }
 
 float Unit::GetMoveSpeed() const { return m_UnitInfo ? m_UnitInfo->GetMoveSpeed() : 0; }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/rtDataText.h"
 #include "engine/colliders.h"
 #include "engine/engine.h"
 #include "player/AbilityInfo.h"
@@ -68,8 +69,8 @@ class UnitInfo {
   virtual float GetMoveSpeed() const;
 
   void SetInfo(const rtDataUnit* row, Unit* owner);
-  const std::string& GetModelName() const;
-  const std::string& GetViewName() const;
+  const rtDataText& GetModelName() const;
+  const rtDataText& GetViewName() const;
   double GetMaxHP() const { return m_dMaxHp; }
   double GetCurHP() const { return m_dCurHp; }
   int GetLevel() const { return m_nLevel; }
@@ -138,8 +139,8 @@ class Unit : public engine::Component {
   BuffManager* GetBuffManager() const { return m_BuffManager.get(); }
   AIManager* GetAIManager() const { return m_AIManager.get(); }
   UnitInfo* GetUnitInfo() const { return m_UnitInfo.get(); }
-  const std::string& GetModelName() const;
-  const std::string& GetViewName() const;
+  const rtDataText& GetModelName() const;
+  const rtDataText& GetViewName() const;
   float GetMoveSpeed() const;
   double GetMaxHP() const;
   double GetCurHP() const;

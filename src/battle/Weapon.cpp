@@ -4,7 +4,7 @@
 #include "player/WeaponItemInfo.h"
 
 namespace {
-const std::string kNoName;
+const rtDataText kNoName;
 }
 
 void Weapon::Awake() { m_tran = &transform(); }
@@ -28,7 +28,7 @@ CommDefine::WeaponDetailType Weapon::GetWeaponDetailType() const {
   return row ? row->m_eWeaponDetailType : CommDefine::WeaponDetailType::WDT_Normal;
 }
 
-const std::string& Weapon::GetWeaponModelName() const {
+const rtDataText& Weapon::GetWeaponModelName() const {
   const rtDataWeapon* row = GetDataWeapon();
   return row ? row->m_strModelName : kNoName;
 }

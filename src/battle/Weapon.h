@@ -77,7 +77,7 @@ class Weapon : public engine::Component {
   const rtDataWeapon* GetDataWeapon() const;
   CommDefine::WeaponType GetDataWeaponType() const;
   CommDefine::WeaponDetailType GetWeaponDetailType() const;
-  const std::string& GetWeaponModelName() const;
+  const rtDataText& GetWeaponModelName() const;
   float GetWeaponAttackDistance() const;
   float GetSplashDamage() const;
 

@@ -54,10 +54,10 @@ using AbilityTypeArray = std::vector<CommDefine::AbilityType>;
 
 class rtDataItem : public rtData {
   RTDATA_ROW(rtDataItem, rtData, rtDataEnum::TABLE::Item)
-  std::string m_strViewName;
-  std::string m_strViewDescriprion;
+  rtDataText m_strViewName;
+  rtDataText m_strViewDescriprion;
   CommDefine::ItemType m_eItemType{};
-  std::string m_strImageName;
+  rtDataText m_strImageName;
   template <class V>
   void Fields(V& v) {
     v("m_strViewName", m_strViewName);
@@ -83,7 +83,7 @@ class rtDataWeapon : public rtDataItem {
   CommDefine::WeaponAttackType m_eWeaponAttackType{};
   CommDefine::WeaponKindType m_eWeaponKindType{};
   CommDefine::WeaponGrade m_eWeaponGrade{};
-  std::string m_strViewFeature;
+  rtDataText m_strViewFeature;
   float m_fAttackDelay = 0;
   float m_fAttackDistance = 0;
   float m_fFindEnemyDistance = 0;
@@ -94,12 +94,12 @@ class rtDataWeapon : public rtDataItem {
   float m_fProjectileBeamDistance = 0;
   float m_fProjectileLaserTime = 0;
   float m_fProjectileLaserDotDamageTime = 0;
-  std::string m_strProjectileEffectName;
-  std::string m_strAttackSoundName;
-  std::string m_strFeverEffectName;
-  std::string m_strUseAttackUpSkillEffectName;
-  std::string m_strUseVolleyFireSkillEffectName;
-  std::string m_strModelName;
+  rtDataText m_strProjectileEffectName;
+  rtDataText m_strAttackSoundName;
+  rtDataText m_strFeverEffectName;
+  rtDataText m_strUseAttackUpSkillEffectName;
+  rtDataText m_strUseVolleyFireSkillEffectName;
+  rtDataText m_strModelName;
   rtDataLinkList<rtDataWeaponEnchant> listWeaponEnchant{this, "listWeaponEnchant"};
   template <class V>
   void Fields(V& v) {
@@ -130,8 +130,8 @@ class rtDataWeapon : public rtDataItem {
 
 class rtDataSpaceShip : public rtDataItem {
   RTDATA_ROW(rtDataSpaceShip, rtDataItem, rtDataEnum::TABLE::SpaceShip)
-  std::string m_strModelName;
-  std::string m_strSpaceShipDes;
+  rtDataText m_strModelName;
+  rtDataText m_strSpaceShipDes;
   rtDataLinkList<rtDataSpaceShipEnchant> listSpaceShipEnchant{this, "listSpaceShipEnchant"};
   template <class V>
   void Fields(V& v) {
@@ -142,9 +142,9 @@ class rtDataSpaceShip : public rtDataItem {
 
 class rtDataCharacter : public rtDataItem {
   RTDATA_ROW(rtDataCharacter, rtDataItem, rtDataEnum::TABLE::Character)
-  std::string m_strModelName;
-  std::string m_strCharacterDes;
-  std::string m_strMiniIconName;
+  rtDataText m_strModelName;
+  rtDataText m_strCharacterDes;
+  rtDataText m_strMiniIconName;
   rtDataLinkList<rtDataCharacterEnchant> listCharacterEnchant{this, "listCharacterEnchant"};
   template <class V>
   void Fields(V& v) {
@@ -181,8 +181,8 @@ class rtDataArtifact : public rtDataItem {
 
 class rtDataUnit : public rtData {
   RTDATA_ROW(rtDataUnit, rtData, rtDataEnum::TABLE::Unit)
-  std::string m_strViewName;
-  std::string m_strModelName;
+  rtDataText m_strViewName;
+  rtDataText m_strModelName;
   int64_t m_lBaseHP = 0;
   float m_fScale = 0;
   float m_fMoveSpeed = 0;
@@ -276,9 +276,9 @@ class rtDataWeaponEnchant : public rtDataEnchant {
 
 class rtDataQuest : public rtData {
   RTDATA_ROW(rtDataQuest, rtData, rtDataEnum::TABLE::Quest)
-  std::string m_strViewName;
-  std::string m_strViewDescription;
-  std::string m_strIconName;
+  rtDataText m_strViewName;
+  rtDataText m_strViewDescription;
+  rtDataText m_strIconName;
   CommDefine::QuestType m_eQuestType{};
   int32_t m_nConditionParam = 0;
   double m_dConditionCount = 0;
@@ -301,9 +301,9 @@ class rtDataQuest : public rtData {
 
 class rtDataKeyValue : public rtData {
   RTDATA_ROW(rtDataKeyValue, rtData, rtDataEnum::TABLE::KeyValue)
-  std::string m_strKey;
+  rtDataText m_strKey;
   float m_fValue = 0;
-  std::string m_strValue;
+  rtDataText m_strValue;
   template <class V>
   void Fields(V& v) {
     v("m_strKey", m_strKey);
@@ -362,13 +362,13 @@ class rtDataMonsterGroup : public rtData {
 
 class rtDataThema : public rtData {
   RTDATA_ROW(rtDataThema, rtData, rtDataEnum::TABLE::Thema)
-  std::string m_strViewName;
-  std::string m_strThemaLayerImageName1;
-  std::string m_strThemaLayerImageName2;
-  std::string m_strThemaLayerImageName3;
-  std::string m_strThemaLayerImageName4;
-  std::string m_strThemaIconName;
-  std::string m_strThemaBGMName;
+  rtDataText m_strViewName;
+  rtDataText m_strThemaLayerImageName1;
+  rtDataText m_strThemaLayerImageName2;
+  rtDataText m_strThemaLayerImageName3;
+  rtDataText m_strThemaLayerImageName4;
+  rtDataText m_strThemaIconName;
+  rtDataText m_strThemaBGMName;
   template <class V>
   void Fields(V& v) {
     v("m_strViewName", m_strViewName);
@@ -383,13 +383,13 @@ class rtDataThema : public rtData {
 
 class rtDataBuff : public rtData {
   RTDATA_ROW(rtDataBuff, rtData, rtDataEnum::TABLE::Buff)
-  std::string m_strViewName;
-  std::string m_strIconName;
+  rtDataText m_strViewName;
+  rtDataText m_strIconName;
   CommDefine::BuffType m_eBuffType{};
   AbilityTypeArray m_arrayAbilityType;
   std::vector<float> m_arrayAbilityValue;
-  std::string m_strBuffInfoImageName;
-  std::string m_strBuffEffectName;
+  rtDataText m_strBuffInfoImageName;
+  rtDataText m_strBuffEffectName;
   float m_fBuffTime = 0;
   template <class V>
   void Fields(V& v) {
@@ -406,7 +406,7 @@ class rtDataBuff : public rtData {
 
 class rtDataAutoWeaponSlot : public rtData {
   RTDATA_ROW(rtDataAutoWeaponSlot, rtData, rtDataEnum::TABLE::AutoWeaponSlot)
-  std::string m_strViewName;
+  rtDataText m_strViewName;
   CommDefine::WeaponType m_eWeaponType{};
   CommDefine::AutoWeaponOpenConditionType m_eOpenConditionType{};
   int32_t m_nSlotUniqueNumber = 0;
@@ -443,12 +443,12 @@ class rtDataAutoWeaponSlotAbility : public rtData {
 
 class rtDataSkill : public rtData {
   RTDATA_ROW(rtDataSkill, rtData, rtDataEnum::TABLE::Skill)
-  std::string m_strViewName;
-  std::string m_strViewDescription;
-  std::string m_strIconName;
+  rtDataText m_strViewName;
+  rtDataText m_strViewDescription;
+  rtDataText m_strIconName;
   CommDefine::SkillType m_eSkillType{};
-  std::string m_strSkillEffectName;
-  std::string m_strSkillSoundName;
+  rtDataText m_strSkillEffectName;
+  rtDataText m_strSkillSoundName;
   rtDataLinkOne<rtDataWeapon> linkLaserWeapon{this, "linkLaserWeapon"};
   rtDataLinkList<rtDataSkillLevel> listSkillLevel{this, "listSkillLevel"};
   template <class V>
@@ -464,7 +464,7 @@ class rtDataSkill : public rtData {
 
 class rtDataSkillLevel : public rtData {
   RTDATA_ROW(rtDataSkillLevel, rtData, rtDataEnum::TABLE::SkillLevel)
-  std::string m_strViewName;
+  rtDataText m_strViewName;
   int32_t m_nLevel = 0;
   int32_t m_nLevelLimit = 0;
   float m_fCoolTime = 0;
@@ -495,9 +495,9 @@ class rtDataGacha : public rtData {
 
 class rtDataQuestList : public rtData {
   RTDATA_ROW(rtDataQuestList, rtData, rtDataEnum::TABLE::QuestList)
-  std::string m_strViewName;
-  std::string m_strViewDescription;
-  std::string m_strIconName;
+  rtDataText m_strViewName;
+  rtDataText m_strViewDescription;
+  rtDataText m_strIconName;
   rtDataLinkOne<rtDataQuest> linkFirstQuest{this, "linkFirstQuest"};
   template <class V>
   void Fields(V& v) {
@@ -509,10 +509,10 @@ class rtDataQuestList : public rtData {
 
 class rtDataSpecialContents : public rtData {
   RTDATA_ROW(rtDataSpecialContents, rtData, rtDataEnum::TABLE::SpecialContents)
-  std::string m_strViewName;
-  std::string m_strViewDescription;
-  std::string m_strViewPopupTitle;
-  std::string m_strIconName;
+  rtDataText m_strViewName;
+  rtDataText m_strViewDescription;
+  rtDataText m_strViewPopupTitle;
+  rtDataText m_strIconName;
   float m_fCoolTime = 0;
   int32_t m_GetItemCount = 0;
   int32_t m_PaymentItemCount = 0;

@@ -80,7 +80,7 @@ TEST_F(SceneTest, HitsInQuickSuccessionRestartTheShake) {
 TEST_F(SceneTest, EveryThemeShowsItsLayersWhichScrollUnlessPaused) {
   for (const rtDataThema* theme : Design().Rows<rtDataThema>()) {
     background->SetInfo(theme);
-    const std::string* names[] = {&theme->m_strThemaLayerImageName1, &theme->m_strThemaLayerImageName2,
+    const rtDataText* names[] = {&theme->m_strThemaLayerImageName1, &theme->m_strThemaLayerImageName2,
                                   &theme->m_strThemaLayerImageName3, &theme->m_strThemaLayerImageName4};
     for (size_t i = 0; i < 4; ++i) {
       const engine::Texture* t = background->GetLayer(i)->m_tex1->mainTexture;

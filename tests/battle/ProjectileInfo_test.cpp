@@ -88,7 +88,7 @@ TEST_F(InfoTest, LaserAndDarkBombShotsReadTheSkillsLaserWeapon) {
 TEST_F(InfoTest, IceShardsDrawOneOfThreeEffectsAtEachAsk) {
   SkillProjectileInfo ice;
   std::set<std::string> names;
-  for (int i = 0; i < 60; ++i) names.insert(ice.GetProjectileEffectName());
+  for (int i = 0; i < 60; ++i) names.insert(std::string(ice.GetProjectileEffectName()));
   EXPECT_EQ(names, (std::set<std::string>{"Ice_01", "Ice_02", "Ice_03"}));
 }
 
