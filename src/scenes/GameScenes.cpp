@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "menus/UIRewardWeaponComplete.h"
+#include "menus/UISpaceShip.h"
 #include "menus/UITimeWarpScreens.h"
 #include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
@@ -144,6 +145,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   UIShopBuyWeaponComplete::RegisterTemplate(e.platform().resources);
   UIRewardWeaponComplete::RegisterTemplate(e.platform().resources);
   RegisterStageResultTemplates(e.platform().resources);
+  RegisterShipMenuTemplates(e.platform().resources);
   RegisterTimeWarpTemplates(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {

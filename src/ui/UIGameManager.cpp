@@ -9,6 +9,7 @@
 #include "battle/Monster.h"
 #include "battle/Player.h"
 #include "data/OrbaltDataManager.h"
+#include "menus/UISpaceShip.h"
 #include "data/rtDataMethod.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -87,17 +88,26 @@ void UIGameManager::SetEvent(UIGameManagerEvents events) {
   if (m_UINormalAttack) m_UINormalAttack->SetEvent(m_events.normalAttackEvent);
   for (UIActiveSkill* button : m_arrayUIActiveAttack)
     if (button) button->SetEvent(m_events.skillAttackEvent);
+  if (m_UISpaceShip) {
+    m_UISpaceShip->SetEvent(m_events.playerLevelUpEvent, m_events.skillLevelUpEvent, m_events.goldExchangeEvent,
+                            m_events.getGoldExchangeCountEvent, m_events.startAdsBuffEvent,
+                            m_events.startAdsGetGemEvent, m_events.startAdsInitSkillCoolTimeEvent,
+                            m_events.rebirthEvent);
+    m_UISpaceShip->m_objNew = m_objNewSpaceShip;
+  }
   if (m_UIBossBattle) m_UIBossBattle->SetEvent(m_events.bossBattleTimeDoneEvent);
 }
 
 void UIGameManager::SetInfo(PlayerGameInfo* gameInfo, Player* player, float fMaxFever, float fFever) {
   m_getPlayerGameInfo = gameInfo;
   m_getPlayer = player;
+  if (m_UISpaceShip) m_UISpaceShip->SetInfo(gameInfo, player);
   if (m_UIPlayerInfo) m_UIPlayerInfo->SetFever(fMaxFever, fFever);
   PimTools::SetActive(m_objRank, gameInfo && gameInfo->GetRankType() != RT_None);
   // A stored type that is neither control would hide both: it shows the stick.
   OnChangeController(OptionManager::GetPadType() == VRT_Pad ? VRT_Pad : VRT_Stick);
   InitSkill();
+  if (m_UISpaceShip && gameInfo) m_UISpaceShip->OnRefreshGoldInfo(gameInfo->GetGoldCount());
   RefreshInventory();
 }
 
@@ -106,6 +116,7 @@ void UIGameManager::SetInfo(PlayerGameInfo* gameInfo, Player* player, float fMax
 void UIGameManager::OnRefreshInfo() {
   RefreshSkillInfo();
   RefreshInventory();
+  if (m_UISpaceShip) m_UISpaceShip->OnRefreshInfo();
 }
 
 void UIGameManager::RefreshSkillInfo() {
@@ -133,6 +144,7 @@ void UIGameManager::OnChangeLanguage() {
   if (m_getPlayerGameInfo && m_getPlayerGameInfo->GetEquipSpaceShipItem())
     SetSpaceShipName(m_getPlayerGameInfo->GetEquipSpaceShipItem()->GetItemName());
   if (PimTools::GetActive(m_UIBossBattle) && m_UIBossBattle->IsBossBattle()) m_UIBossBattle->OnChangeLanguage();
+  if (m_UISpaceShip) m_UISpaceShip->OnChangeLanguage();
 }
 
 void UIGameManager::SetSpaceShipName(const std::string& strName) {
@@ -250,12 +262,19 @@ void UIGameManager::OnEquipUserWeapon(WeaponItemInfo* weaponItemInfo) {
   if (m_UINormalAttack) m_UINormalAttack->SetInfo(weaponItemInfo);
 }
 
-void UIGameManager::OnCloseSideMenu() {}
+void UIGameManager::OnCloseSideMenu() {
+  if (m_UISpaceShip) m_UISpaceShip->OnClickClose();
+}
+
 void UIGameManager::OnActiveBuff(Buff* buff) {
+  if (m_UISpaceShip) m_UISpaceShip->OnActiveBuff(buff);
   if (m_UIPlayerInfo) m_UIPlayerInfo->OnActiveFeverBuff(buff);
   if (m_UIBuffInfo) m_UIBuffInfo->AddBuffInfo(buff);
 }
-void UIGameManager::OnDeactiveBuff(Buff*) {}
+
+void UIGameManager::OnDeactiveBuff(Buff* buff) {
+  if (m_UISpaceShip) m_UISpaceShip->OnDeactiveBuff(buff);
+}
 
 // ---- Goods ----
 
@@ -264,9 +283,11 @@ void UIGameManager::OnInitGoods() {
     m_UIGoods->InitGoods(m_getPlayerGameInfo->GetDiaCount(), m_getPlayerGameInfo->GetGoldCount());
 }
 
-// No side-menu panel reads the counter's gold yet.
+// The side panels refresh their prices with the counter's new gold.
 void UIGameManager::OnAddGold(double dAddGold) {
-  if (m_UIGoods) m_UIGoods->AddGold(dAddGold);
+  if (!m_UIGoods) return;
+  m_UIGoods->AddGold(dAddGold);
+  if (m_UISpaceShip) m_UISpaceShip->OnRefreshGoldInfo(m_UIGoods->GetGold());
 }
 
 void UIGameManager::OnAddGem(double dAddGem) {
