@@ -39,13 +39,17 @@ class UIInventoryWeapon : public engine::Component {
   std::vector<UIInventoryWeaponEquipTab*> m_UIEquipTap;
   std::vector<UIInventoryWeaponTab*> m_UITap;
   std::vector<engine::Label*> m_labelLocalize;
+  const engine::Template* m_objPrefabsWeapon = nullptr;
+  const engine::Template* m_objPrefabsWeaponForRebirth = nullptr;
 
   // ---- Made at creation ----
   std::vector<UIInventoryWeaponItem*> m_listUIAutoWeaponItem;  // position in the list = slot position
   UIInventoryWeaponItem* m_UIUserWeaponItem = nullptr;
 
-  // Creation step: texts, the grid, the mount cells and the user-weapon cell.
+  // Creation step (once; also run by SetInfo when the page has not woken yet): texts, the grid, the mount
+  // cells and the user-weapon cell.
   void Awake() override;
+  void Create();
   void OnDestroy() override;
 
   void SetEvent(EquipWeaponEvent weaponEquipEvent, UIDEvent weaponUnEquipEvent, EnchantWeaponEvent weaponEnchantEvent,
@@ -91,19 +95,38 @@ class UIInventoryWeapon : public engine::Component {
 
   UIInventoryWeaponTab* GetSelectTab() const { return m_SelectUITab; }
   UIInventoryWeaponEquipTab* GetSelectEquipTab() const { return m_SelectUIEquipTab; }
-  WeaponItemInfo* GetEquipWeaponItemInfo() const { return m_EquipWeaponItemInfo; }
+  // The stored weapon chosen for equip-select, looked up again by its uid (none once it is gone).
+  WeaponItemInfo* GetEquipWeaponItemInfo() const;
+  // The mount cell of a slot position, none outside the mounts.
+  UIInventoryWeaponItem* GetMountCell(int nSlotPos) const;
+  // Whether the mount that holds lUnEquipUID can take the stored weapon lUIDEquip; both must be the
+  // player's, the first stored, the second in an open mount (or the user-weapon cell) of the same kind.
+  bool CanEquip(const WeaponItemInfo* equip, const WeaponItemInfo* unequip) const;
 
   // The tab's widgets under parent (the inventory's weapon page); the component wakes with its template.
   static UIInventoryWeapon* Build(engine::GameObject* parent);
 
  private:
+  void CreateMountCells(const std::vector<engine::Transform*>& places, const engine::Template* prefab);
+  UIInventoryWeaponItem* CreateCell(const engine::Template* prefab, engine::Transform* place, int nIndex);
+  void AllMountCells(const std::function<void(UIInventoryWeaponItem*)>& each) const;
+  // Anchor bits and the 1280 x 720 popup-space position of a tapped cell.
+  int GetAnchor(const UIInventoryWeaponItem* cell) const;
+  engine::Vector3 GetMenuStartPos(const UIInventoryWeaponItem* cell) const;
+  double GetItemCount(const WeaponItemInfo* weapon) const;
+  void RefillGrid();
+  void ClearEnchantChoices();
+  void OpenWeaponMenu(UIInventoryWeaponItem* cell);
+  void OpenEnchantMenu(UIInventoryWeaponItem* cell);
+  WeaponItemInfo* Find(int64_t lUID) const;
+
   PlayerGameInfo* m_getGameInfo = nullptr;
   Player* m_getPlayer = nullptr;
   engine::Camera* m_getPopupCamera = nullptr;
   UIInventoryWeaponEquipTab* m_SelectUIEquipTab = nullptr;
   UIInventoryWeaponTab* m_SelectUITab = nullptr;
-  WeaponItemInfo* m_EquipWeaponItemInfo = nullptr;
-  WeaponItemInfo* m_UnEquipWeaponItemInfo = nullptr;
+  int64_t m_lEquipWeaponUID = 0;  // equip-select's chosen weapon (0: none)
+  bool m_bCreated = false;
   EquipWeaponEvent OnEquipWeaponEvent;
   UIDEvent OnUnEquipWeaponEvent;
   EnchantWeaponEvent OnEnchantWeaponEvent;

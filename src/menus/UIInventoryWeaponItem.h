@@ -17,7 +17,6 @@
 #include "ui/UIListBase.h"
 #include "ui/UIListItemBase.h"
 #include "ui/UITab.h"
-#include "ui/UITweener.h"
 
 class PlayerGameInfo;
 class WeaponItemInfo;
@@ -36,14 +35,20 @@ class UIInventoryWeaponEquipTab : public UIObjTab {
   WeaponSlotTabType m_eType = WSTT_Base;
 };
 
-// The blinking of a cell that can be chosen: its widget's alpha goes 1 -> 0.3 and back.
-class UITweenAlpha : public UITweener {
+// The blinking of a cell that can be chosen: its widget's alpha swings between 1 and 0.3, once each way
+// per period of unscaled time, while the component is enabled; stopping puts the alpha back at 1.
+class UITweenAlpha : public engine::Component {
  public:
   engine::Widget* m_widget = nullptr;
-  void ResetToBeginning();
+  float m_fPeriod = 1.0f;
 
- protected:
-  void OnUpdate(float factor) override;
+  void Play();
+  void Stop();
+  bool IsPlaying() const { return enabled(); }
+  void Update() override;
+
+ private:
+  float m_fTime = 0;
 };
 
 class UIInventoryWeaponItem : public UIListItemBase {
@@ -92,6 +97,9 @@ class UIInventoryWeaponItem : public UIListItemBase {
 
   // A cell's widgets under parent (bForRebirth: a rebirth mount cell with its lock).
   static UIInventoryWeaponItem* Build(engine::GameObject* parent, std::string_view strName, bool bForRebirth = false);
+  // The cell templates (made on first use): plain cells for the grid and the base mounts, rebirth cells.
+  static const engine::Template* GetTemplate(engine::Resources& resources, bool bForRebirth);
+  static constexpr int kCellSize = 110;
 };
 
 class UIInventoryWeaponRebirthItem : public UIInventoryWeaponItem {
