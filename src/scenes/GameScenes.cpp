@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/widgets.h"
+#include "menus/UIInventoryWeaponMenu.h"
 #include "menus/UIRewardWeaponComplete.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UITimeWarpScreens.h"
@@ -147,6 +148,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   RegisterStageResultTemplates(e.platform().resources);
   RegisterShipMenuTemplates(e.platform().resources);
   RegisterTimeWarpTemplates(e.platform().resources);
+  RegisterInventoryWeaponTemplates(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;
