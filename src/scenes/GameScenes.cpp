@@ -11,6 +11,8 @@
 #include "engine/engine.h"
 #include "engine/widgets.h"
 #include "menus/UIInventoryWeaponMenu.h"
+#include "menus/UIEnchantAsks.h"
+#include "menus/UIEnchantResults.h"
 #include "menus/UIRewardWeaponComplete.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UITimeWarpScreens.h"
@@ -149,6 +151,8 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   RegisterShipMenuTemplates(e.platform().resources);
   RegisterTimeWarpTemplates(e.platform().resources);
   RegisterInventoryWeaponTemplates(e.platform().resources);
+  RegisterEnchantAskTemplates(e.platform().resources);
+  RegisterEnchantResultTemplates(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;
