@@ -11,10 +11,12 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 run_dir="${ORBALT_RUN_DIR:-build/run}"
 mkdir -p "$run_dir/server" "$run_dir/client"
-source scripts/server-lib.sh
-start_server "$run_dir/server" "$run_dir/server.log"
-echo "run: stand-in game server at $server_url" >&2
-
 args=("$@")
 [ ${#args[@]} -eq 0 ] && args=(--auto --seed 1 --exit-at stage:3)
+source scripts/server-lib.sh
+server_args=("${headless_server_args[@]}")
+for a in "${args[@]}"; do [ "$a" = --window ] && server_args=(); done  # a window runs on the real clock
+start_server "$run_dir/server" "$run_dir/server.log" "${server_args[@]}"
+echo "run: stand-in game server at $server_url" >&2
+
 build/default/src/app/orbalt --server "$server_url" --data-dir "$run_dir/client" "${args[@]}"

@@ -16,7 +16,7 @@ every=50
 [ "$attempts" -lt 50 ] && every=1
 work=$(mktemp -d)
 source scripts/server-lib.sh
-start_server "$work/server" "$work/server.log"
+start_server "$work/server" "$work/server.log" "${headless_server_args[@]}"
 trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 build/default/src/app/orbalt --server "$server_url" --data-dir "$work/client" --auto --seed 1 \

@@ -8,13 +8,22 @@
 
 namespace engine {
 
+namespace {
+
+LocalAds::ShowOutcome ShowOutcomeNamed(const std::string& name) {
+  if (name == "closed") return LocalAds::ShowOutcome::Closed;
+  if (name == "left") return LocalAds::ShowOutcome::LeftApplication;
+  if (name == "failed") return LocalAds::ShowOutcome::Failed;
+  return LocalAds::ShowOutcome::Rewarded;
+}
+
+}  // namespace
+
 LocalAds::LocalAds(const Settings& settings, const Clock& clock, Log* log)
     : m_clock(clock),
       m_log(log),
       m_loadOutcome(settings.GetBool("ads_load_fails", false) ? LoadOutcome::Failed : LoadOutcome::Loaded),
-      m_showOutcome(settings.Get("ads_video_outcome") == "closed" ? ShowOutcome::Closed
-                    : settings.Get("ads_video_outcome") == "left" ? ShowOutcome::LeftApplication
-                                                                 : ShowOutcome::Rewarded),
+      m_showOutcome(ShowOutcomeNamed(settings.Get("ads_video_outcome"))),
       m_loadDelay(std::max(0.0, settings.GetDouble("ads_load_delay", 1))),
       m_videoSeconds(std::max(0.0, settings.GetDouble("ads_video_seconds", 5))),
       m_closeDelay(std::max(0.0, settings.GetDouble("ads_close_delay", 1))),
@@ -81,6 +90,7 @@ void LocalAds::Show() {
       Schedule(m_closeDelay, Event::LeftApplication);
       Schedule(m_closeDelay, Event::Closed);
       break;
+    case ShowOutcome::Failed: Schedule(m_closeDelay, Event::FailedToLoad, "The video could not be played"); break;
   }
 }
 

@@ -54,11 +54,12 @@ class LocalAds final : public Ads {
   enum class LoadOutcome { Loaded, Failed, NoAnswer };
   // Rewarded: opening and started at once, completed and rewarded when the video ends, closed after the
   // close delay. Closed: opening, started, and closed after the close delay (no reward). LeftApplication:
-  // opening, started, then leaving-application and closed after the close delay.
-  enum class ShowOutcome { Rewarded, Closed, LeftApplication };
+  // opening, started, then leaving-application and closed after the close delay. Failed: opening, started, and
+  // after the close delay "failed to load" (the video could not be played), with no close.
+  enum class ShowOutcome { Rewarded, Closed, LeftApplication, Failed };
 
   // Defaults from the settings "ads_load_delay", "ads_load_fails", "ads_video_seconds", "ads_close_delay"
-  // and "ads_video_outcome" ("rewarded", "closed" or "left").
+  // and "ads_video_outcome" ("rewarded", "closed", "left" or "failed").
   LocalAds(const Settings& settings, const Clock& clock, Log* log = nullptr);
   ~LocalAds() override;  // stops and joins the event thread
 

@@ -36,7 +36,7 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"ads_load_fails", "false"},              // stand-in: loads answer "failed to load"
     {"ads_video_seconds", "5"},               // stand-in: length of a video
     {"ads_close_delay", "1"},                 // stand-in: seconds from the end (or an early close) to "closed"
-    {"ads_video_outcome", "rewarded"},        // stand-in: "rewarded", "closed" (early) or "left"
+    {"ads_video_outcome", "rewarded"},        // stand-in: "rewarded", "closed" (early), "left" or "failed"
     {"time_service_url", "http://127.0.0.1:8080/time"},  // web time service (not used by the game)
 };
 }  // namespace

@@ -101,6 +101,13 @@ void AdsManager::HandleRewardBasedVideoLoaded() {
 void AdsManager::HandleRewardBasedVideoFailedToLoad(const std::string& message) {
   engine::LogError("@@@@HandleRewardBasedVideoFailedToLoad : " + message);
   m_bRequestADS = false;
+  // A video that fails while it shows is never closed: the showing ends as a failure.
+  if (m_bShowADS) {
+    m_bShowADS = false;
+    m_bADPlay = false;
+    m_bUpdateRequestADS = true;
+    m_bFail = true;
+  }
 }
 
 void AdsManager::HandleRewardBasedVideoOpened() {}

@@ -5,6 +5,7 @@
 // per-frame work turns the flags into callbacks on the main thread. A showing that earned its reward runs
 // the finished callback once and never the failed one, whatever order the flags are seen in: a close
 // counts as a failure only one frame after it was seen, so a reward reported in that frame still stands.
+// A showing that fails to play (reported as a failed load, with no close) counts as a failure too.
 #pragma once
 
 #include <atomic>

@@ -14,6 +14,9 @@
 #include "net/WebNetwork.h"
 #include "player/ItemInfo.h"
 #include "player/PlayerGameInfo.h"
+#include "engine/datetime.h"
+#include "ui/PopUpManager.h"
+#include "ui/UIGameManager.h"
 #include "ui/UIPopUpTemplate.h"
 #include "ui/UIStageResults.h"
 #include "ui/UITemplateTools.h"
@@ -43,7 +46,7 @@ void RegisterPlainScreens(engine::Resources& r) {
 struct AutoGame : e2etest::ColdStart {
   bool withScreens = false;
 
-  void BootAuto(std::string exitAt, uint32_t seed = 1) {
+  void BootAuto(std::string exitAt, uint32_t seed = 1, server::Options options = testsupport::DesignOptions()) {
     random.Seed(seed);
     settings.Set("request_timeout", "3");
     beforeInstall = [this](engine::Engine& engine) {
@@ -52,7 +55,7 @@ struct AutoGame : e2etest::ColdStart {
           << why;
       if (withScreens) RegisterPlainScreens(engine.platform().resources);
     };
-    Boot(testsupport::DesignOptions(), RunOptions{.autoPlay = true, .playStages = true, .exitAt = std::move(exitAt)});
+    Boot(std::move(options), RunOptions{.autoPlay = true, .playStages = true, .exitAt = std::move(exitAt)});
   }
 
   PlayerGameInfo& State() const { return *PlayerGameInfo::Instance(); }
@@ -86,10 +89,11 @@ struct AutoGame : e2etest::ColdStart {
     return index == GameMode::GetGoodsItemIndex(GT::GT_Coin) || index == GameMode::GetGoodsItemIndex(GT::GT_Gem) ||
            index == GameMode::GetGoodsItemIndex(GT::GT_RebirthPoint);
   }
-  void ExpectServerAgrees() const {
+  // deviceGems: what the client alone credited (the fail offer's gem bonus).
+  void ExpectServerAgrees(double deviceGems = 0) const {
     const server::Json record = Record();
     EXPECT_DOUBLE_EQ(State().GetGoldCount(), record["gold"].get<double>());
-    EXPECT_DOUBLE_EQ(State().GetDiaCount(), record["gem"].get<double>());
+    EXPECT_DOUBLE_EQ(State().GetDiaCount(), record["gem"].get<double>() + deviceGems);
     EXPECT_EQ(State().GetCurStageLevel(), record["cur_adventure_stage_level"].get<int>());
     EXPECT_EQ(ClientItems(), ServerItems());
     EXPECT_EQ(State().GetPlayerLevel(), record["player_level"].get<int>());
@@ -141,6 +145,79 @@ TEST_F(AutoRun, AStageFailIsAnsweredAndThePlayGoesOn) {
   EXPECT_EQ(Count("request stage/stageFail -> 1"), 1);
   EXPECT_EQ(Texts("stage 1 cleared after 1 fail").size(), 1u) << out.str();
   ExpectServerAgrees();
+}
+
+// The ad client's outcome is a setting: each one leaves the play going on through both offers (after a
+// fail and after each clear), and only a rewarded video is paid, once. The fail offer's bonus is credited
+// on the device alone: its gold reaches the server with the next report, its gems never.
+TEST(AutoAds, EveryVideoOutcomeGoesOnThroughBothOffersAndPaysOnlyARewardedOne) {
+  struct Case {
+    const char* name;
+    const char* setting;
+    const char* value;
+    int offers;  // offer screens opened
+    int paid;    // clear bonuses granted by the server
+  };
+  const Case cases[] = {
+      {"rewarded", "ads_video_outcome", "rewarded", 3, 2},
+      {"closed early", "ads_video_outcome", "closed", 3, 0},
+      {"failed", "ads_video_outcome", "failed", 3, 0},
+      {"not ready", "ads_load_fails", "true", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AutoGame run;
+    run.settings.Set(c.setting, c.value);
+    run.BootAuto("stage:2");
+    ASSERT_TRUE(run.StepUntil([&] { return run.Mode() && run.Mode()->GetPhase() == GMP_Play; }, 60)) << run.out.str();
+    run.Mode()->GetPlayer()->OnHit(1e12, false);
+    double deviceGems = 0;  // the fail offer's gem bonus, when it drew gems and was paid
+    bool failOfferSeen = false;
+    while (run.runner->Step()) {
+      for (UIPopUp* popup : PopUpManager::Instance()->openPopups())
+        if (auto* offer = dynamic_cast<UIStageFailAD*>(popup); offer && offer->m_bADSShow && !failOfferSeen) {
+          failOfferSeen = true;
+          if (c.paid > 0 && offer->m_nRewardItemIndex == GameMode::GetGoodsItemIndex(CommDefine::GoodsType::GT_Gem))
+            deviceGems = offer->m_dCount;
+        }
+    }
+    ASSERT_EQ(run.runner->exitCode(), 0) << run.out.str();
+    EXPECT_EQ(run.Count("popup UI_STAGE_FAIL_AD") + run.Count("popup UI_STAGE_CLEAR_AD"), c.offers) << run.out.str();
+    EXPECT_EQ(run.Count("request stage/updateVideoRewardItemIfno -> 1"), c.paid);
+    EXPECT_EQ(run.State().GetCurStageLevel(), 3);
+    run.ExpectServerAgrees(deviceGems);
+    run.Stop();
+  }
+}
+
+// The quest screen's video, taken whenever the client's next ad time has come, as its row shows it. This
+// client's clock runs ahead of the server's (which stands still here): at the headless rate of 0 every
+// such video is granted; at the real rate the second is refused with its box and credits nothing.
+TEST(AutoAds, QuestVideosAtTheClientsNextAdTimeAreGrantedAtTheHeadlessCoolDownRate) {
+  for (double rate : {0.0, 1.0}) {
+    SCOPED_TRACE(rate);
+    AutoGame run;
+    server::Options options = testsupport::DesignOptions();
+    options.rules.coolDownRate = rate;
+    run.BootAuto("", 1, std::move(options));
+    int asked = 0;
+    auto due = [&] {
+      const UIGameManager* hub = run.Mode() ? run.Mode()->m_getUIGameManager : nullptr;
+      return hub && run.Mode()->GetPhase() == GMP_Play && !run.Mode()->IsPause() &&
+             engine::DateTime::UtcNow() >= run.State().GetNextShowAdsLastTime() && hub->GetEvents().checkCanShowAdsEvent();
+    };
+    while (asked < 2) {
+      ASSERT_TRUE(run.StepUntil(due, 400)) << run.out.str();
+      const double gems = run.Record()["gem"];
+      run.Mode()->m_getUIGameManager->GetEvents().showAdsRewardEvent();
+      ++asked;
+      ASSERT_TRUE(run.StepUntil([&] { return run.Count("request game/onAdsReward -> 1") + run.Count("request game/onAdsReward -> 301") == asked; }, 30));
+      const bool granted = rate == 0 || asked == 1;
+      EXPECT_EQ(run.Record()["gem"].get<double>(), gems + (granted ? 5 : 0));
+    }
+    EXPECT_EQ(run.Count("request game/onAdsReward -> 301"), rate == 0 ? 0 : 1) << run.out.str();
+    run.Stop();
+  }
 }
 
 // A clear that fails (every fault switch) shows its box, which the player answers, and is sent again: the

@@ -90,6 +90,30 @@ TEST_F(LocalAdsTest, ConfiguredOutcomes) {
   EXPECT_EQ(seen.size(), 6u);
 }
 
+// Each video outcome the setting names, as its events come (close delay 1 s, video 5 s).
+TEST_F(LocalAdsTest, VideoOutcomeSettingNamesEachShowing) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"rewarded", {"opening", "started", "completed", "rewarded", "closed"}},
+      {"closed", {"opening", "started", "closed"}},
+      {"left", {"opening", "started", "left", "closed"}},
+      {"failed", {"opening", "started", "failed:The video could not be played"}},
+  };
+  settings.Set("ads_load_delay", "0");
+  for (const auto& [name, events] : cases) {
+    SCOPED_TRACE(name);
+    settings.Set("ads_video_outcome", name);
+    engine::LocalAds ads(settings, clock);
+    ads.LoadAd("unit");
+    Frame(ads, 0);
+    seen.clear();
+    ads.SetEvents(Recorder());
+    ads.Show();
+    Frame(ads, 10);
+    EXPECT_EQ(seen, events);
+    EXPECT_EQ(ads.scheduledCount(), 0u);
+  }
+}
+
 TEST_F(LocalAdsTest, ClearedHandlersNeverRunAgain) {
   engine::LocalAds ads(settings, clock);
   ads.SetEvents(Recorder());

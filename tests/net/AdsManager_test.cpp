@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "net/AdsManager.h"
 
@@ -105,18 +106,26 @@ TEST_F(AdsFixture, ARewardSeenTheFrameAfterTheCloseStillCountsOnce) {
   EXPECT_EQ(failed, 1);
 }
 
-TEST_F(AdsFixture, EarlyCloseRunsOnlyFailedAndTheNextVideoIsAskedFor) {
-  ads.SetShowOutcome(engine::LocalAds::ShowOutcome::Closed);
-  Ready();
-  ASSERT_TRUE(Show());
-  ASSERT_TRUE(e.RunUntil([&] { return failed > 0; }, kDt, 2));
-  EXPECT_EQ(ads.firedEvents().back(), Event::Closed);  // run the frame after the event
-  e.RunFor(3, kDt);
-  EXPECT_EQ(failed, 1);
-  EXPECT_EQ(finished, 0);
-  // The readiness check after the close found no video and asked for the next one, which has loaded.
-  EXPECT_EQ(ads.loadRequests(), 2);
-  EXPECT_TRUE(am->IsShowableAds());
+// A video closed early, and one that fails to play (reported as a failed load, never closed).
+TEST_F(AdsFixture, EarlyCloseOrFailureRunsOnlyFailedAndTheNextVideoIsAskedFor) {
+  using Outcome = engine::LocalAds::ShowOutcome;
+  for (auto [outcome, last] : {std::pair{Outcome::Closed, Event::Closed}, std::pair{Outcome::Failed, Event::FailedToLoad}}) {
+    SCOPED_TRACE(static_cast<int>(outcome));
+    ads.SetShowOutcome(outcome);
+    finished = failed = 0;
+    Ready();
+    const int loads = ads.loadRequests();
+    ASSERT_TRUE(Show());
+    ASSERT_TRUE(e.RunUntil([&] { return failed > 0; }, kDt, 2));
+    EXPECT_EQ(ads.firedEvents().back(), last);  // run the frame after the event
+    EXPECT_FALSE(am->IsShowADS());
+    e.RunFor(3, kDt);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(finished, 0);
+    // The readiness check after the end found no video and asked for the next one, which has loaded.
+    EXPECT_EQ(ads.loadRequests(), loads + 1);
+    EXPECT_TRUE(am->IsShowableAds());
+  }
 }
 
 TEST_F(AdsFixture, ShowWhileShowingIsRefusedAndKeepsTheCallbacks) {

@@ -18,6 +18,7 @@ server::Options TestOptions();
 class ServerTest : public ::testing::Test {
  protected:
   ServerTest() : srv(TestOptions()) {}
+  explicit ServerTest(server::Options options) : srv(std::move(options)) {}
 
   // Logs in a player and keeps its token.
   Json Login(const std::string& uid = "player-1", const std::string& nick = "Ann");

@@ -159,5 +159,46 @@ TEST(ServerBox, EachEntryIsDrawnInProportionToItsWeight) {
   EXPECT_EQ(server::DrawBoxItem(empty, rng), 0);
 }
 
+// The video cool-downs at a rate: 0 for a headless client whose clock runs ahead, a half here.
+struct CoolDownRate : ServerTest, ::testing::WithParamInterface<double> {
+  static server::Options Rated(double rate) {
+    server::Options o = TestOptions();
+    o.rules.coolDownRate = rate;
+    return o;
+  }
+  CoolDownRate() : ServerTest(Rated(GetParam())) {}
+};
+
+TEST_P(CoolDownRate, VideoRewardsAreRefusedOnlyWithinTheirRatedCoolDown) {
+  Login();
+  Edit([](Json& r) { r["gem"] = 25.0; });
+  const double rate = GetParam();
+  Json ads = Req({{"quest_info", Json::array()}, {"gold", 0.0}});
+  Json gems = Req({{"data_index", 3}, {"type", 3}, {"data_value", 0}});
+  // Special content 3 waits 60 s, the quest video 300 s, each less the 5 s of clock difference forgiven.
+  struct Step {
+    const Json& request;
+    const char* path;
+    double wait;
+  };
+  const Step steps[] = {{gems, "game/onSpecialContents", 60 * rate - 5}, {ads, "game/onAdsReward", 300 * rate - 5}};
+  for (const Step& s : steps) ASSERT_EQ(Post(s.path, s.request).result(), 1) << s.path;
+  double waited = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.path);
+    if (s.wait > 0) {
+      srv.clock().Advance(s.wait - 1 - waited);
+      const double held = Record()["gem"];
+      EXPECT_EQ(Post(s.path, s.request).result(), server::code::kScCoolTimeError);
+      EXPECT_EQ(Record()["gem"], held);
+      srv.clock().Advance(1);
+      waited = s.wait;
+    }
+    EXPECT_EQ(Post(s.path, s.request).result(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, CoolDownRate, ::testing::Values(0.0, 0.5));
+
 }  // namespace
 }  // namespace servertest

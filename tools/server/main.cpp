@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
   app.add_option("--faults", faultsFile, "JSON file of fault switches to start with");
   app.add_flag("--admin", options.admin, "serve __admin/faults to change the fault switches while running");
   app.add_option("--seed", options.seed, "seed of the random draws; 0 for a random one");
+  app.add_option("--cool-down-rate", options.rules.coolDownRate,
+                 "video cool-downs last their design time times this (0 for a headless client, whose clock "
+                 "runs ahead)")
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(app, argc, argv);
 
   if (!faultsFile.empty()) {

@@ -20,6 +20,9 @@ struct RuleOptions {
   int videoBonusGem = 0;             // and these gems
   int stageClearGem = 0;             // gems for every stage clear besides the stage's reward item
   int64_t specialCoolSlackSeconds = 5;  // clock difference forgiven in special-content cool-downs
+  // The video cool-downs (the quest screen's video, the special contents) last their design time times
+  // this. A headless client's simulated clock runs far ahead of this server's, so its runs use 0.
+  double coolDownRate = 1.0;
   int rankType = 1;                  // 0 no ranking, 1 by player level, 2 by stage
   int rankListSize = 50;             // entries of "rank_my_info"
 };

@@ -28,6 +28,9 @@ const char* SpecialTimeKey(int type) {
   }
 }
 
+// Seconds of a video cool-down whose design time is the given one.
+double CoolDown(const Context& ctx, double designSeconds) { return designSeconds * std::max(0.0, ctx.options.rules.coolDownRate); }
+
 }  // namespace
 
 int DrawBoxItem(const CatalogItem& box, std::mt19937& rng) {
@@ -171,7 +174,7 @@ Reply RuleAdsReward(Context& ctx, const Json& req) {
   if (due && ctx.now + ctx.options.rules.specialCoolSlackSeconds < *due) return Fail(code::kScCoolTimeError);
   int gem = ctx.options.rules.adsRewardGem;
   rec::AddCurrency(r, design::kGoodsGem, gem);
-  r["next_show_ads_last_time"] = DateText(ctx.now + static_cast<int64_t>(ctx.catalog().showAdsCoolTime));
+  r["next_show_ads_last_time"] = DateText(ctx.now + static_cast<int64_t>(CoolDown(ctx, ctx.catalog().showAdsCoolTime)));
   // The client credits the gold it computed itself; the reply's gold only says how much that was.
   double gold = std::clamp(std::floor(r.value("gold", 0.0) - before), 0.0, static_cast<double>(INT_MAX));
   return Reply{code::kSuccess, Json{{"gem", gem}, {"gold", static_cast<int64_t>(gold)}}};
@@ -205,7 +208,7 @@ Reply RuleSpecialContents(Context& ctx, const Json& req) {
   if (!row || row->type != *type || !timeKey) return Fail(code::kScNoneType);
   Json& r = ctx.record();
   std::optional<int64_t> last = ParseDate(r.value(timeKey, std::string(kZeroDate)));
-  if (last && static_cast<double>(ctx.now - *last + ctx.options.rules.specialCoolSlackSeconds) < row->coolTime)
+  if (last && static_cast<double>(ctx.now - *last + ctx.options.rules.specialCoolSlackSeconds) < CoolDown(ctx, row->coolTime))
     return Fail(code::kScCoolTimeError);
   r[timeKey] = DateText(ctx.now);
   if (row->type == design::kScGetGem) {
