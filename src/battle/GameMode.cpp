@@ -42,6 +42,7 @@ constexpr float kMusicFadeSpeed = 0.5f;
 constexpr float kStageFadeTime = 2.0f;
 constexpr float kNextStageHealTime = 1.0f;
 constexpr float kBossRetryTime = 1.0f;
+constexpr int kBossSpawnTries = 10;  // then the boss counts as one that cannot be made
 // A failed clear or fail request is sent this many times in all before the stage starts again.
 constexpr int kStageRequestTries = 2;
 constexpr const char* kBossMusic = "bgm_boss";
@@ -386,18 +387,26 @@ void GameMode::OnPhase_BossSpawn(const rtDataMonster* dataBoss) {
   m_eGameModePhase = GMP_Boss;
   m_dataPendingBoss = dataBoss;
   m_fBossRetryTime = 0;
+  m_nBossSpawnTries = 0;
   RetryBossSpawn();
   AudioManager::Instance()->PlayBGM(kBossMusic, kMusicFadeSpeed);
 }
 
 // The boss of the fight, made now; when the pool yields none the fight waits for it (tried again each
-// second) instead of counting as won.
+// second) instead of counting as won. A boss still not made after its last try (its template is missing)
+// loses the fight as its time-out would, so the stage is played again.
 void GameMode::RetryBossSpawn() {
   if (!m_dataPendingBoss) return;
   m_fBossRetryTime -= engine::CurrentEngine().time().deltaTime();
   if (m_fBossRetryTime > 0) return;
   m_fBossRetryTime = kBossRetryTime;
   Boss* boss = CreateBoss(m_dataPendingBoss);
+  if (!boss && ++m_nBossSpawnTries >= kBossSpawnTries) {
+    engine::LogError("GameMode: the boss " + std::to_string(m_dataPendingBoss->Index) + " could not be made in " +
+                     std::to_string(kBossSpawnTries) + " tries; the fight is lost");
+    m_dataPendingBoss = nullptr;
+    OnPhase_TimeOut();
+  }
   if (!boss) return;
   m_dataPendingBoss = nullptr;
   m_bBossBattle = true;

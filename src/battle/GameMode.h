@@ -283,6 +283,7 @@ class GameMode : public engine::Component {
   QuitBoxEvent OnQuitBoxEvent;
   const rtDataMonster* m_dataPendingBoss = nullptr;  // the boss of the fight until the pool has made it
   float m_fBossRetryTime = 0;
+  int m_nBossSpawnTries = 0;
   bool m_bNextBannerMissing = false;
   bool m_bStageFailed = false;  // the fail road has begun; cleared by StartStage
   uint32_t m_nStageRequestSerial = 0;  // moves on with each stage request and each stage set-up
