@@ -11,6 +11,8 @@
 #include "engine/http.h"
 #include "engine/input.h"
 #include "engine/widgets.h"
+#include "battle/Player.h"
+#include "battle/UnitManager.h"
 #include "battle/UnitPoolManager.h"
 #include "battle/WeaponPoolManager.h"
 #include "core/EffectPoolManager.h"
@@ -248,13 +250,37 @@ void HeadlessRunner::ObserveStage() {
   }
   if (now - m_phaseSince >= kSoftLockSeconds)
     Finish(1, "soft-lock: stage " + std::to_string(level) + " in phase " + PhaseName(m_phase) + " for " +
-                  std::to_string(static_cast<int>(kSoftLockSeconds)) + " s of game time");
+                  std::to_string(static_cast<int>(kSoftLockSeconds)) + " s of game time" + FieldNote(*mode));
+}
+
+// What is left on the field: the monsters, the nearest one's distance and its HP.
+std::string HeadlessRunner::FieldNote(GameMode& mode) {
+  UnitManager* units = mode.GetUnitManager();
+  Player* player = mode.GetPlayer();
+  if (!units || !player) return {};
+  size_t left = 0;
+  const Unit* nearest = nullptr;
+  float best = 0;
+  for (const auto& ref : units->GetMonsters()) {
+    const Unit* monster = ref.get();
+    if (!monster || monster->IsDead()) continue;
+    ++left;
+    const float d = (monster->GetPosition() - player->GetPosition()).magnitude();
+    if (!nearest || d < best) nearest = monster, best = d;
+  }
+  std::string note = "; " + std::to_string(left) + " monsters left";
+  if (nearest)
+    note += ", the nearest " + Fixed(best, 1) + " away with HP " + Fixed(nearest->GetCurHP(), 0) + " of " +
+            Fixed(nearest->GetMaxHP(), 0);
+  return note + "; the player's HP " + Fixed(player->GetCurHP(), 0) + " of " + Fixed(player->GetMaxHP(), 0);
 }
 
 void HeadlessRunner::OnPhase(GameModePhase phase, double now) {
+  const GameModePhase before = m_phase;
   m_phase = phase;
   m_phaseSince = now;
-  if (phase == GMP_ReStage) {
+  // A fail fades into the stage set-up again; so does a new theme after its banner, which is no fail.
+  if (phase == GMP_ReStage && before != GMP_Next) {
     ++m_trace.fails;
     m_trace.phases.clear();
     OnAttemptEnded();

@@ -84,6 +84,7 @@ class HeadlessRunner {
   void ObserveScene();
   void ObservePopups();
   void ObserveStage();
+  static std::string FieldNote(GameMode& mode);
   void OnPhase(GameModePhase phase, double now);
   void OnStageCleared(int level, double now);
   void OnAttemptEnded();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "ColdStart.h"
+#include <nlohmann/json.hpp>
 #include "battle/BattleTemplates.h"
 #include "battle/GameMode.h"
 #include "battle/Player.h"
@@ -45,19 +47,31 @@ void RegisterPlainScreens(engine::Resources& r) {
 
 struct AutoGame : e2etest::ColdStart {
   bool withScreens = false;
+  bool withBosses = true;  // false: the boss models have no templates
 
   void BootAuto(std::string exitAt, uint32_t seed = 1, server::Options options = testsupport::DesignOptions()) {
     random.Seed(seed);
     settings.Set("request_timeout", "3");
     beforeInstall = [this](engine::Engine& engine) {
       std::string why;
-      EXPECT_TRUE(BattleTemplates::RegisterFile(engine.platform().resources, ORBALT_ASSETS_DIR "/models.json", &why))
-          << why;
+      EXPECT_TRUE(BattleTemplates::Register(engine.platform().resources, Models(), &why)) << why;
       if (withScreens) RegisterPlainScreens(engine.platform().resources);
     };
     Boot(std::move(options), RunOptions{.autoPlay = true, .playStages = true, .exitAt = std::move(exitAt)});
   }
 
+  std::string Models() const {
+    std::ifstream in(ORBALT_ASSETS_DIR "/models.json");
+    nlohmann::json models = nlohmann::json::parse(in);
+    if (!withBosses)
+      for (auto& unit : models["units"]) {
+        nlohmann::json kept = nlohmann::json::array();
+        for (const auto& path : unit["paths"])
+          if (!path.get<std::string>().starts_with("Unit/Enemy/Boss_")) kept.push_back(path);
+        unit["paths"] = std::move(kept);
+      }
+    return models.dump();
+  }
   PlayerGameInfo& State() const { return *PlayerGameInfo::Instance(); }
   server::Json Record() const {
     return srv->server().Player(srv->server().TokenOwner(State().GetAccessToken()))["record"];
@@ -248,6 +262,27 @@ TEST_F(AutoRun, AFaultedClearIsSurvivedWithoutADoubleCredit) {
     run.ExpectServerAgrees();
     run.Stop();
   }
+}
+
+// A new theme fades into a full stage set-up as a fail does, but is no fail.
+TEST_F(AutoRun, TheFirstStageOfANewThemeIsNotReportedAsFailed) {
+  BootAuto("stage:6");
+  ASSERT_EQ(runner->Run(), 0) << out.str();
+  EXPECT_EQ(Count("request stage/stageFail -> 1"), 0) << out.str();
+  EXPECT_EQ(Texts("stage 6 cleared:").size(), 1u) << out.str();
+}
+
+// A boss whose template is missing loses the fight after its tries: the stage is played again, on and on,
+// and the run goes on instead of waiting for the boss.
+TEST_F(AutoRun, ABossThatCannotBeMadeLosesTheFightAndThePlayGoesOn) {
+  withBosses = false;
+  settings.Set("ads_load_fails", "true");  // no fail offer, whose gem bonus the device alone would credit
+  BootAuto("attempts:2");
+  ASSERT_EQ(runner->Run(), 0) << out.str();
+  EXPECT_EQ(Count("request stage/stageFail -> 1"), 2) << out.str();
+  EXPECT_EQ(Count("request stage/stageClear -> 1"), 0);
+  EXPECT_TRUE(log.Contains("could not be made in 10 tries; the fight is lost"));
+  ExpectServerAgrees();
 }
 
 TEST_F(AutoRun, AStageThatStopsChangingIsReportedAsASoftLock) {
