@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/widgets.h"
+#include "menus/SlotMenuTemplates.h"
 #include "menus/UIInventoryWeaponMenu.h"
 #include "menus/UIEnchantAsks.h"
 #include "menus/UIEnchantResults.h"
@@ -153,6 +154,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   RegisterInventoryWeaponTemplates(e.platform().resources);
   RegisterEnchantAskTemplates(e.platform().resources);
   RegisterEnchantResultTemplates(e.platform().resources);
+  RegisterSlotMenuTemplates(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;

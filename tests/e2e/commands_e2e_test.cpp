@@ -287,11 +287,16 @@ TEST_F(CommandsE2E, ARebirthRunsItsScreensToTheStageLevelBanner) {
   EXPECT_GT(success->m_dRebirthPoint, 0);
   EXPECT_EQ(player->m_dTempRebirthPoint, 0);
   CloseScreen(UI_REBIRTH_SUCCESS);
-  // The first rebirth leads through the artifact tutorial; its close starts the stage.
-  ASSERT_NE(WaitFor<UITutorial>(UI_TUTORIAL), nullptr);
-  EXPECT_EQ(rig.mode->stageLevels, 0);
-  CloseScreen(UI_TUTORIAL);
-  EXPECT_EQ(rig.mode->stageLevels, 1);
+  // The first rebirth leads through the time-warp and then the artifact tutorial; the last close starts the
+  // stage.
+  for (TutorialPhase phase : {FTP_Timewarp, FTP_Artifact}) {
+    auto* tutorial = WaitFor<UITutorial>(UI_TUTORIAL);
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->m_eTutorialPhase, phase);
+    EXPECT_EQ(rig.mode->stageLevels, 0);
+    CloseScreen(UI_TUTORIAL);
+  }
+  EXPECT_TRUE(RunUntil([&] { return rig.mode->stageLevels == 1; }, 1));
   ExpectAgreesWithServer();
 }
 
