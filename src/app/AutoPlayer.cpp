@@ -7,6 +7,7 @@
 #include "battle/Player.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "menus/UIRebirthScreens.h"
 #include "net/AdsManager.h"
 #include "player/GameData.h"
 #include "player/GlobalFunction.h"
@@ -200,6 +201,9 @@ bool AutoPlayer::Answer(UIPopUp& popup, double openFor) {
       // The reveal's exit shows once its reveal has ended.
       if (!popup.m_objExit || !popup.m_objExit->activeInHierarchy()) return false;
       engine::Pointer::Tap(popup.m_objExit);
+      return true;
+    case UI_REBIRTH_SUCCESS:
+      if (auto* screen = dynamic_cast<UIRebirthSuccess*>(&popup)) return Press(screen->m_btnOK);
       return true;
     case UI_TUTORIAL:
       if (auto* tutorial = dynamic_cast<UITutorial*>(&popup)) AnswerTutorial(*tutorial);

@@ -18,6 +18,7 @@
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataRows.h"
 #include "engine/input.h"
+#include "menus/UIRebirthScreens.h"
 #include "engine/render.h"
 #include "engine/renderers.h"
 #include "net/WebNetwork.h"
@@ -107,7 +108,8 @@ struct StageRun : e2etest::ColdStart {
     killGoldBefore = KillGoldFlying();
     return true;
   }
-  // As a player would: the tutorial's advance button, and the reward reveal's exit once it shows.
+  // As a player would: the tutorial's advance button, the reward reveal's exit once it shows, the rebirth
+  // result's OK.
   void PressOn() {
     PopUpManager* popups = PopUpManager::Instance();
     if (!popups) return;
@@ -118,6 +120,9 @@ struct StageRun : e2etest::ColdStart {
     if (reveal && reveal->IsOpened() && !reveal->IsClosing() && reveal->m_objExit &&
         reveal->m_objExit->activeInHierarchy())
       engine::Pointer::Tap(reveal->m_objExit);
+    auto* rebirth = popups->GetPopUpUI<UIRebirthSuccess>(UI_REBIRTH_SUCCESS);
+    if (rebirth && rebirth->IsOpened() && !rebirth->IsClosing() && rebirth->m_btnOK)
+      engine::Pointer::Tap(&rebirth->m_btnOK->gameObject());
   }
   bool RunUntil(const std::function<bool()>& done, double seconds = 120) {
     const double end = e->time().unscaledTime() + seconds;
