@@ -101,6 +101,9 @@ struct StageRun : e2etest::ColdStart {
     if (mode) Kill();
     PressOn();
     PressResultButtons();
+    // A press may have sent a request: its reply is awaited as the runner awaits the frame's own.
+    engine::Http& http = e->platform().http;
+    if (http.activeCount() > 0) http.AwaitActive(HeadlessRunner::kReplyWaitLimit);
     if (mode && (phases.empty() || phases.back() != mode->GetPhase())) {
       phases.push_back(mode->GetPhase());
       if (phases.back() == GMP_StageClear) killGoldAtClear = killGoldBefore;
@@ -353,6 +356,8 @@ TEST_F(StageE2E, AFailedFailRequestStillStartsTheStageAgain) {
 TEST_F(StageE2E, TheBackKeyInEachPhase) {
   killBoss = false;
   BootGame();
+  // A player who has seen the tutorials: none of them (nor the first one's input block) is on top.
+  for (int phase = FTP_BaseControl; phase < FTP_Max; ++phase) State().SetTutorialComplete(static_cast<TutorialPhase>(phase));
   auto press = [this] {
     input.SetKey(engine::KeyCode::Escape, true);
     Frame();
