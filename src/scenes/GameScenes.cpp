@@ -14,6 +14,8 @@
 #include "menus/UIInventoryWeaponMenu.h"
 #include "menus/UIEnchantAsks.h"
 #include "menus/UIEnchantResults.h"
+#include "menus/UIEvent.h"
+#include "menus/UIOption.h"
 #include "menus/UIRewardWeaponComplete.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UITimeWarpScreens.h"
@@ -146,6 +148,8 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   RegisterFrameworkPopUpTemplates(e.platform().resources);
   RegisterStageBannerTemplates(e.platform().resources);
   UITutorial::RegisterTemplate(e.platform().resources);
+  RegisterOptionTemplates(e.platform().resources);
+  UIEvent::RegisterTemplate(e.platform().resources);
   UIShopBuyWeaponComplete::RegisterTemplate(e.platform().resources);
   UIRewardWeaponComplete::RegisterTemplate(e.platform().resources);
   RegisterStageResultTemplates(e.platform().resources);

@@ -22,6 +22,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "player/AbilityInfo.h"
+#include "player/GameData.h"
 #include "player/OptionManager.h"
 
 class Boss;
@@ -41,6 +42,7 @@ class UIPlayerInfo;
 class UIScreenFade;
 class UISpaceShip;
 class UIStageState;
+class UITutorial;
 class UIVRControl;
 class UIGetItemManager;
 class UIGoods;
@@ -214,12 +216,33 @@ class UIGameManager : public engine::Component {
 
 
   // ---- Queues, tutorials and options (UIGameManagerQueues.cpp) ----
+  // Every frame of play: opens the first automatic tutorial that is due. A phase whose popup could not be
+  // opened is passed over for the rest of the scene (the options' replay still opens it).
   void CheckTutorialPhase();
+  // The automatic tutorial that is due now, FTP_Max for none.
+  TutorialPhase GetDueTutorialPhase() const;
+  // The queued screens, each a routine on the hub that waits until no popup is on top and then opens its
+  // screen: the first tutorial, the ranking question, the ranking results, the event notices.
   void StartTutorialBaseControl();
   void StartRankInfo();
   void StartRankRewardResult();
   void StartEventInfo();
+  // A replay from the options: the tutorial opens with no callbacks, so nothing is recorded.
+  void OnPlayTutorial(TutorialPhase eTutorial);
   void OnClickOption();
+
+ private:
+  engine::Routine TutorialBaseControlQueue();
+  engine::Routine RankInfoQueue();
+  engine::Routine RankRewardResultQueue();
+  engine::Routine EventInfoQueue();
+  // Opens the tutorial popup; a completion records the phase when bRecord. Null when it cannot open.
+  UITutorial* OpenTutorial(TutorialPhase ePhase, double dGold, double dGem, bool bRecord);
+  double CounterGold() const;
+  double CounterGem() const;
+  uint32_t m_nTutorialUnavailable = 0;  // one bit per phase
+
+ public:
 
 
 
