@@ -56,10 +56,17 @@ void CloseThen(P& popup, F& callback) {
   if (then) then();
 }
 
-void AnswerTutorial(UITutorial& tutorial) {
+// Presses on through the steps, one press a frame, until the tutorial closes; one without its button
+// (a bare stand-in) is answered through its callbacks.
+bool AnswerTutorial(UITutorial& tutorial) {
+  if (tutorial.m_btnNextStep) {
+    Press(tutorial.m_btnNextStep);
+    return tutorial.IsClosing() || !tutorial.IsOpened();
+  }
   auto complete = Take(tutorial.OnTutorialCompleteEvent);
   if (complete) complete(tutorial.m_eTutorialPhase);
   CloseThen(tutorial, tutorial.OnTutorialCloseEvent);
+  return true;
 }
 
 }  // namespace
@@ -184,6 +191,18 @@ void AutoPlayer::AnswerPopups() {
 
 bool AutoPlayer::Answer(UIPopUp& popup, double openFor) {
   if (openFor < kAnswerAfter) return false;
+  // Tutorials and event notices come up by themselves and hold the game until answered.
+  switch (popup.GetPopUIID()) {
+    case UI_TUTORIAL:
+      if (auto* tutorial = dynamic_cast<UITutorial*>(&popup)) return AnswerTutorial(*tutorial);
+      return true;
+    case UI_EVENT:
+      if (!popup.m_objExit || !popup.m_objExit->activeInHierarchy()) return false;
+      engine::Pointer::Tap(popup.m_objExit);
+      return true;
+    default:
+      break;
+  }
   if (!m_bPlayStages && popup.GetPopUIID() != UI_MESSAGEBOX) return true;
   switch (popup.GetPopUIID()) {
     case UI_STAGE_SUCCESS:
@@ -204,9 +223,6 @@ bool AutoPlayer::Answer(UIPopUp& popup, double openFor) {
       return true;
     case UI_REBIRTH_SUCCESS:
       if (auto* screen = dynamic_cast<UIRebirthSuccess*>(&popup)) return Press(screen->m_btnOK);
-      return true;
-    case UI_TUTORIAL:
-      if (auto* tutorial = dynamic_cast<UITutorial*>(&popup)) AnswerTutorial(*tutorial);
       return true;
     case UI_MESSAGEBOX: {
       auto* box = dynamic_cast<UIMessageBox*>(&popup);
