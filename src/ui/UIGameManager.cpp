@@ -335,20 +335,35 @@ void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, engin
 
 void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Camera* camera,
                                       engine::Vector3 vPos) {
+  FlyGoods(nItemIndex, dRewardCount, camera, vPos, true);
+}
+
+void UIGameManager::OnShowRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Camera* camera,
+                                          engine::Vector3 vPos) {
+  FlyGoods(nItemIndex, dRewardCount, camera, vPos, false);
+}
+
+void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, int nShowCount, float fDelayTime,
+                                      engine::Camera* camera, engine::Vector3 vPos) {
+  FlyGoods(nItemIndex, dRewardCount, nShowCount, fDelayTime, camera, vPos, true);
+}
+
+void UIGameManager::FlyGoods(int nItemIndex, double dRewardCount, engine::Camera* camera, engine::Vector3 vPos,
+                             bool bCredit) {
   if (!(dRewardCount > 0)) return;  // nothing (or not a number) flies nothing
   const int n = static_cast<int>(std::min(dRewardCount, static_cast<double>(kMaxRewardIcons)));
   const double per = n > 0 ? std::trunc(dRewardCount / n) : 0;
   double left = dRewardCount;
   for (int i = 0; i < n; ++i) {
     const double amount = std::min(per, left);
-    OnRewardGoodsItem(nItemIndex, amount, 1, kRewardIconGap * static_cast<float>(i), camera, vPos);
+    FlyGoods(nItemIndex, amount, 1, kRewardIconGap * static_cast<float>(i), camera, vPos, bCredit);
     left -= amount;
   }
-  if (left > 0) OnRewardGoodsItem(nItemIndex, left, 1, kRewardIconGap * static_cast<float>(n), camera, vPos);
+  if (left > 0) FlyGoods(nItemIndex, left, 1, kRewardIconGap * static_cast<float>(n), camera, vPos, bCredit);
 }
 
-void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, int nShowCount, float fDelayTime,
-                                      engine::Camera* camera, engine::Vector3 vPos) {
+void UIGameManager::FlyGoods(int nItemIndex, double dRewardCount, int nShowCount, float fDelayTime,
+                             engine::Camera* camera, engine::Vector3 vPos, bool bCredit) {
   const rtDataMethod* method = OrbaltDataManager::GetMethod();
   const rtDataGoods* goods = method ? method->GetItem<rtDataGoods>(nItemIndex) : nullptr;
   if (!goods || !m_UIGetItemManagerTop || !m_UIGoods) return;
@@ -368,15 +383,29 @@ void UIGameManager::OnRewardGoodsItem(int nItemIndex, double dRewardCount, int n
       .fSpeedRate = kRewardSpeedRate,
       .fSizeRate = kRewardSizeRate,
       .fDelayTime = fDelayTime,
-      .OnAddGetItemEvent = [self, bGem](stGetItemEffect e) {
+      .OnAddGetItemEvent = [self, bGem, bCredit](stGetItemEffect e) {
         if (!self) return;
-        if (bGem)
+        if (!bCredit)
+          self->OnShowRewardGoods(e, bGem);
+        else if (bGem)
           self->OnGetRewardGem(e);
         else
           self->OnGetRewardGold(e);
       }};
   fly.vStartDir = LaunchDirection(fly.vStart);
   m_UIGetItemManagerTop->AddGetItem(std::move(fly), nShowCount);
+}
+
+void UIGameManager::OnShowRewardGoods(const stGetItemEffect& e, bool bGem) {
+  if (!m_UIGoods || !m_getPlayerGameInfo) return;
+  const double held = bGem ? m_getPlayerGameInfo->GetDiaCount() : m_getPlayerGameInfo->GetGoldCount();
+  const double shown = bGem ? m_UIGoods->GetGem() : m_UIGoods->GetGold();
+  const double step = std::min(e.dCount, held - shown);
+  if (!(step > 0)) return;
+  if (bGem)
+    OnAddGem(step);
+  else
+    OnAddGold(step);
 }
 
 bool UIGameManager::IsGoodsFlying() const {

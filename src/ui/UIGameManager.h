@@ -180,6 +180,9 @@ class UIGameManager : public engine::Component {
   // One flight of nShowCount icons of dRewardCount each; only coin and gem goods fly.
   void OnRewardGoodsItem(int nItemIndex, double dRewardCount, int nShowCount, float fDelayTime,
                          engine::Camera* camera, engine::Vector3 vPos);
+  // Goods a merged reply has already given the player state: the icons fly as above and count the counter
+  // up, never past the amount held, crediting nothing.
+  void OnShowRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Camera* camera, engine::Vector3 vPos);
   // Drops every flying icon uncredited (the reset's reply sets the amounts).
   void OnInitByRebirth();
 
@@ -268,6 +271,12 @@ class UIGameManager : public engine::Component {
   engine::Routine SlideBanner(Fader& fader, engine::Transform* target, bool bHideAtEnd);
   engine::Routine ReturnCamera(engine::Camera* camera);
   engine::Camera* TopCamera() const { return m_cameraGetItemForUI ? m_cameraGetItemForUI : m_UICamera; }
+  // The icons of an amount (up to 41, one every 0.05 s) and one flight of them; bCredit says whether each
+  // landing credits the player state or only counts the counter up to what it holds.
+  void FlyGoods(int nItemIndex, double dRewardCount, engine::Camera* camera, engine::Vector3 vPos, bool bCredit);
+  void FlyGoods(int nItemIndex, double dRewardCount, int nShowCount, float fDelayTime, engine::Camera* camera,
+                engine::Vector3 vPos, bool bCredit);
+  void OnShowRewardGoods(const stGetItemEffect& e, bool bGem);
 
   CameraManager* m_getGameCameraManager = nullptr;
   PlayerGameInfo* m_getPlayerGameInfo = nullptr;

@@ -356,4 +356,31 @@ TEST_F(GameHubGoods, ASpendDuringACountUpShowsTheTrueAmount) {
   EXPECT_EQ(GoldLabel(), UIFunction::GetMeasureString(150));
 }
 
+// Goods a merged reply has already credited: the icons count the counters up to what is held, no further,
+// and the player state keeps the merged amounts.
+TEST_F(GameHubGoods, ShownGoodsCountTheCounterUpToTheHeldAmountAndCreditNothing) {
+  struct Case {
+    const char* merged;
+    int item;
+    double flown;
+    double gold, gem;  // held and shown once landed
+  } cases[] = {
+      {R"({"gem": 35})", kGem, 30, 100, 35},
+      {R"({"gold": 160})", kGold, 60, 160, 35},
+      {R"({"gem": 40})", kGem, 30, 160, 40},  // more flown than merged: the counter stops at the amount held
+      {R"({})", kGold, 0, 160, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.merged);
+    ASSERT_TRUE(info->EditItemInfo(c.merged));
+    hub->OnShowRewardGoodsItem(c.item, c.flown, nullptr, Vector3{0, 0, 0});
+    LandGoods();
+    Frames(64);
+    EXPECT_DOUBLE_EQ(info->GetGoldCount(), c.gold);
+    EXPECT_DOUBLE_EQ(info->GetDiaCount(), c.gem);
+    EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGold(), c.gold);
+    EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGem(), c.gem);
+  }
+}
+
 }  // namespace
