@@ -263,10 +263,11 @@ void RankReward(PathsE2E& f) {
   f.Send([&](WebNetwork::DoneEvent done) {
     return f.hub->OnSendGetRankReward(f.Token(), result.m_nID, [&](const std::string& data) {
       ++f.results;
-      // As the reward screen takes it: merged, read as the reward, the first reward flown to its counter.
+      // As the reward screen takes it: merged (the reply's "gem" is the balance after the claim), then read
+      // for its reveals; the first reward flies only as a show, crediting nothing.
       EXPECT_TRUE(f.player->EditItemInfo(data));
       EXPECT_TRUE(reward.StartJsonDecode(data));
-      f.Fly(result.indexRewadItem1, reward.m_nRewardGem);
+      EXPECT_EQ(reward.m_nRewardGem, gems + result.indexRewadItemCount1);
     }, std::move(done));
   });
   EXPECT_EQ(f.player->GetDiaCount(), gems + result.indexRewadItemCount1);

@@ -417,10 +417,11 @@ TEST_F(ServerTest, WeeklyRankingAndItsRewards) {
   double gems = Record("player-2")["gem"];
   auto claim = Post("rank/rewardRankResult", Json{{"token_key", bob}, {"reward_id", result["id"]}});
   ASSERT_EQ(claim.result(), 1);
-  // Merged and flown at once: the gems travel as a goods record added on top, never as a total.
-  EXPECT_FALSE(claim.data().contains("gem"));
+  // The gems come as the balance after the claim, which the client's merge reads; no goods record.
+  EXPECT_EQ(claim.data()["gem"], gems + 50);
   EXPECT_EQ(Record("player-2")["gem"], gems + 50);
   ASSERT_EQ(claim.data()["add_item"].size(), 1u);
+  EXPECT_EQ(claim.data()["item"], claim.data()["add_item"][0]) << "only the box's items are records";
   EXPECT_EQ(claim.data()["add_item"][0][0]["nDataIndex"], 44);
   EXPECT_EQ(Post("rank/rewardRankResult", Json{{"token_key", bob}, {"reward_id", result["id"]}}).result(), 2);
   EXPECT_EQ(Post("rank/getRankRewradResult", Json{{"token_key", ann}}).data()["rank_reweard_result"][0]["rank"], 2);

@@ -156,19 +156,13 @@ Reply RuleRewardRankResult(Context& ctx, const Json& req) {
       int item = result.value(n == 1 ? "indexRewadItem1" : "indexRewadItem2", 0);
       int count = result.value(n == 1 ? "RewardItemCount1" : "RewardItemCount2", 0);
       if (!item || count <= 0) continue;
-      const CatalogItem* row = ctx.catalog().Item(item);
-      if (row && row->itemType == design::kItemGoods && rec::CurrencyKey(row->goodsType)) {
-        // The reply is merged and its "gem" is also flown as the reward, so a currency reward travels as
-        // a goods record that the client adds to what it holds, and no currency total is sent.
-        rec::SetCurrency(ctx.record(), row->goodsType, rec::Currency(ctx.record(), row->goodsType) + count);
-        changes.items.push_back(rec::NewItem(ctx, item, count, rec::kBase));
-        continue;
-      }
+      // A currency reward raises its total, which the reply carries as the balance after the claim (the
+      // key the client's merge reads); anything else is granted and revealed.
       Json shown = Json::array();
       GrantOpened(ctx, item, count, changes, shown);
       if (!shown.empty()) reveals.push_back(shown);
     }
-    if (!changes.items.empty()) data["item"] = changes.items;
+    changes.Put(data, ctx.record());
     data["add_item"] = reveals;
     return Reply{code::kSuccess, data};
   }
