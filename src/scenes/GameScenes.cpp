@@ -18,6 +18,7 @@
 #include "menus/UIOption.h"
 #include "menus/UIRewardWeaponComplete.h"
 #include "menus/UISpaceShip.h"
+#include "menus/UIRankScreens.h"
 #include "menus/UITimeWarpScreens.h"
 #include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
@@ -159,6 +160,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   RegisterEnchantAskTemplates(e.platform().resources);
   RegisterEnchantResultTemplates(e.platform().resources);
   RegisterSlotMenuTemplates(e.platform().resources);
+  RegisterRankTemplates(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;

@@ -211,8 +211,15 @@ class UIGameManager : public engine::Component {
 
 
   // ---- Menus: ranking, quests and time warp (UIGameManagerRank.cpp) ----
+  // After a first rebirth and while a ranking runs: the intro (55) until the player is on the board, then
+  // the board (56).
   void OnClickRank();
+  // The games service's leaderboard screen.
   void OnClickGooglePlay();
+  // The ranking invitation (57), whose OK is the ranking button; null when it cannot open.
+  class UIPopUp* OpenRankAsk();
+  // One pending ranking result (60): its claim's gems are merged, so they fly only as a show.
+  class UIPopUp* OpenRankReward(const class CRankRewardResult& result);
   void OnClickQuest();
   void OnRewardShowAds(stItemInfo rewardGemInfo, stItemInfo rewardGoldInfo);
   void OnTimeWarp();
