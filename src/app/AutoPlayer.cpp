@@ -7,6 +7,8 @@
 #include "battle/Player.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "menus/UIRankRewardScreens.h"
+#include "menus/UIRankScreens.h"
 #include "menus/UIRebirthScreens.h"
 #include "net/AdsManager.h"
 #include "player/GameData.h"
@@ -199,6 +201,14 @@ bool AutoPlayer::Answer(UIPopUp& popup, double openFor) {
     case UI_EVENT:
       if (!popup.m_objExit || !popup.m_objExit->activeInHierarchy()) return false;
       engine::Pointer::Tap(popup.m_objExit);
+      return true;
+    case UI_RANK_ASK:
+      // The ranking invitation is declined: a ranked start would reset the run.
+      if (auto* ask = dynamic_cast<UIRankAsk*>(&popup)) return Press(ask->m_btnCancle);
+      return true;
+    case UI_RANK_REWARD:
+      // A past ranking's result is claimed; it closes by itself after its reveals.
+      if (auto* result = dynamic_cast<UIRankReward*>(&popup)) return Press(result->m_btnOK);
       return true;
     default:
       break;

@@ -453,7 +453,7 @@ void BuildAsk(engine::GameObject& root, Ask& popup, engine::Label** description)
   engine::Label* cancel = nullptr;
   Ask* p = &popup;
   popup.m_btnOK = UIMenuTemplates::MakeTextButton(c, "OK", [p] { p->OnClickOK(); }, 130, -140, &ok);
-  UIMenuTemplates::MakeTextButton(c, "Cancle", [p] { p->Close(); }, -130, -140, &cancel);
+  popup.m_btnCancle = UIMenuTemplates::MakeTextButton(c, "Cancle", [p] { p->Close(); }, -130, -140, &cancel);
   popup.m_labelLocalize = {ok, cancel};
   popup.m_labelAsk = UIMenuTemplates::MakeLabelAt(c, "Ask", 0, 0, 600, 50);
   if (description) *description = UIMenuTemplates::MakeLabelAt(c, "Description", 0, 100, 600, 100);

@@ -7,8 +7,8 @@
 //   intro->SetEvent(rankPlayEvent);              // the game mode's ranked start, given the reply
 //   intro->SetInfo(character, brackets, RT_Ranking);
 //
-// The hub opens the invitation with UIGameManager::OpenRankAsk. A player presses m_btnPlay on the intro,
-// then m_btnOK on the question; m_btnReward on the intro and the board opens the reward table (59).
+// The hub opens the invitation with UIGameManager::OpenRankAsk; a player declines it with m_btnCancle. A
+// player presses m_btnPlay on the intro, then m_btnOK on the question; m_btnReward on the intro and the board opens the reward table (59).
 #pragma once
 
 #include <functional>
@@ -152,6 +152,7 @@ class UIRankAsk : public UIPopUp {
   engine::Label* m_labelDescription = nullptr;
   engine::Label* m_labelAsk = nullptr;
   engine::Button* m_btnOK = nullptr;
+  engine::Button* m_btnCancle = nullptr;
 
   Rank_Type m_eRankType = RT_None;
   std::function<void()> OnRankOKEvent;
@@ -168,6 +169,7 @@ class UIRankPlayAsk : public UIPopUp {
  public:
   engine::Label* m_labelAsk = nullptr;
   engine::Button* m_btnOK = nullptr;
+  engine::Button* m_btnCancle = nullptr;
 
   Rank_Type m_eRankType = RT_None;
   std::function<void()> OnRankPlayEvent;

@@ -18,6 +18,7 @@
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataRows.h"
 #include "engine/input.h"
+#include "menus/UIRankScreens.h"
 #include "menus/UIRebirthScreens.h"
 #include "engine/render.h"
 #include "engine/renderers.h"
@@ -126,6 +127,9 @@ struct StageRun : e2etest::ColdStart {
     auto* rebirth = popups->GetPopUpUI<UIRebirthSuccess>(UI_REBIRTH_SUCCESS);
     if (rebirth && rebirth->IsOpened() && !rebirth->IsClosing() && rebirth->m_btnOK)
       engine::Pointer::Tap(&rebirth->m_btnOK->gameObject());
+    auto* invitation = popups->GetPopUpUI<UIRankAsk>(UI_RANK_ASK);
+    if (invitation && invitation->IsOpened() && !invitation->IsClosing() && invitation->m_btnCancle)
+      engine::Pointer::Tap(&invitation->m_btnCancle->gameObject());
   }
   bool RunUntil(const std::function<bool()>& done, double seconds = 120) {
     const double end = e->time().unscaledTime() + seconds;
