@@ -16,6 +16,7 @@
 #include "menus/UIEnchantResults.h"
 #include "menus/UIEvent.h"
 #include "menus/UIOption.h"
+#include "menus/UIInventory.h"
 #include "menus/UIRewardWeaponComplete.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UIRankScreens.h"
@@ -161,6 +162,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   RegisterEnchantResultTemplates(e.platform().resources);
   RegisterSlotMenuTemplates(e.platform().resources);
   RegisterRankTemplates(e.platform().resources);
+  UIInventory::RegisterTemplate(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;

@@ -197,6 +197,8 @@ class UIGameManager : public engine::Component {
   // ---- Menus: inventory (UIGameManagerInventory.cpp) ----
   // Opens the inventory with the game mode's six inventory callbacks and the short-payment message.
   void OnClickInventory();
+  // The inventory's lists again from the player state, when it is open (part of RefreshInventory).
+  void RefreshOpenInventory();
   // An enchantment's payment is short: a line message for an item that is not goods; for goods a box
   // whose OK leads to the shop. The amount is not shown.
   void OnNotEnoughPaymentItem(class ItemInfo* payItemInfo, double dPayCount);

@@ -3,6 +3,7 @@
 #include "core/TextFormat.h"
 #include "data/OrbaltDataManager.h"
 #include "engine/log.h"
+#include "menus/UIInventory.h"
 #include "player/ItemInfo.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIGameManager.h"
@@ -13,13 +14,39 @@ constexpr const char* kNotGoodsKey = "$strKey_Shop_Buy_Error_Description";
 constexpr const char* kGoToShopKey = "$strKey_Shop_Buy_Error_GoBuy";
 }  // namespace
 
+namespace {
+// The inventory when it is open.
+UIInventory* OpenInventory() {
+  PopUpManager* popups = PopUpManager::Instance();
+  return popups && popups->IsPopupUIOpened(UI_INVENTORY) ? popups->GetPopUpUI<UIInventory>(UI_INVENTORY) : nullptr;
+}
+}  // namespace
+
 void UIGameManager::OnClickInventory() {
   PopUpManager* popups = PopUpManager::Instance();
-  if (popups) popups->OpenPopUpUI(UI_INVENTORY);
+  auto* inventory = popups ? popups->OpenPopUpUI<UIInventory>(UI_INVENTORY) : nullptr;
+  if (!inventory) return;
+  engine::Ref<UIGameManager> self(this);
+  inventory->SetEvent(m_events.itemEquipEvent, m_events.weaponEquipEvent, m_events.weaponUnEquipEvent,
+                      m_events.itemEnchantEvent, m_events.weaponEnchantEvent, m_events.weaponDisassembleEvent,
+                      [self](ItemInfo* payItemInfo, double dPayCount) {
+                        if (self) self->OnNotEnoughPaymentItem(payItemInfo, dPayCount);
+                      });
+  inventory->SetInfo(m_getPlayerGameInfo, m_getPlayer);
+  RefreshInventory();
 }
 
-void UIGameManager::OnUpdateEnchant() {}
-void UIGameManager::OnUpdateDisassemble() {}
+void UIGameManager::RefreshOpenInventory() {
+  if (UIInventory* inventory = OpenInventory()) inventory->OnRefreshInfo();
+}
+
+void UIGameManager::OnUpdateEnchant() {
+  if (UIInventory* inventory = OpenInventory()) inventory->OnUpdateEnchant();
+}
+
+void UIGameManager::OnUpdateDisassemble() {
+  if (UIInventory* inventory = OpenInventory()) inventory->OnUpdateDisassemble();
+}
 
 void UIGameManager::OnNotEnoughPaymentItem(ItemInfo* payItemInfo, double /*dPayCount: not shown*/) {
   if (!payItemInfo || !payItemInfo->m_rtItemData) {

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataMethod.h"
 #include "data/rtDataRows.h"
 #include "engine/input.h"
+#include "menus/UIInventory.h"
 #include "player/CItemInfo.h"
 #include "player/PlayerGameInfo.h"
 #include "ui/PopupFixture.h"
@@ -66,15 +68,26 @@ TEST_F(HubMenus, EveryNewItemMarkSitsHiddenOnItsButtonAndTheRankButtonIsTheHubs)
   EXPECT_EQ(hub->m_objRank, Button("Rank"));
 }
 
-TEST_F(HubMenus, TheInventoryButtonOpensTheInventory) {
-  UIPopUpTemplate::Register(res, UI_INVENTORY, "Test_Inventory", [](engine::GameObject& root) {
-    auto* p = root.AddComponent<uitest::TestPopUp>();
-    p->m_eId = UI_INVENTORY;
-    UITemplateTools::MakeFrame(root, *p);
-  });
+TEST_F(HubMenus, TheInventoryButtonOpensTheInventoryWithTheGameModesCallbacksAndTheShortPaymentRoad) {
+  UIInventory::RegisterTemplate(res);
   ReindexPopUps();
+  PlayerGameInfo* state = PlayerGameInfo::Instance();
+  state->Init(true);
+  ASSERT_TRUE(state->LoadData(R"({"access_token": "t"})"));
+  std::vector<int> enchanted;
+  hub->SetEvent({.itemEnchantEvent = [&](int i) { enchanted.push_back(i); }});
+  hub->SetInfo(state, nullptr, 100, 0);
   engine::Pointer::Tap(Button("Inventory"));
-  EXPECT_TRUE(manager->IsPopupUIOpened(UI_INVENTORY));
+  auto* inventory = Showing<UIInventory>(UI_INVENTORY);
+  ASSERT_NE(inventory, nullptr);
+  EXPECT_EQ(inventory->GetGameInfo(), state);
+  EXPECT_EQ(inventory->GetSelectTab(), inventory->m_UITap.front());
+  // A character without the gems for its enchantment: the hub's box names the shop.
+  auto character = Item(kCharacter);
+  inventory->StartItemEnchant(character.get());
+  EXPECT_TRUE(enchanted.empty());
+  EXPECT_NE(Showing<UIMessageBox>(UI_MESSAGEBOX), nullptr);
+  state->Init(true);
 }
 
 TEST_F(HubMenus, AShortPaymentOfAnItemThatIsNotGoodsShowsALineMessage) {
