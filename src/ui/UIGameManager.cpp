@@ -125,6 +125,7 @@ void UIGameManager::RefreshSkillInfo() {
 }
 
 void UIGameManager::RefreshInventory() {
+  RefreshOpenInventory();
   PlayerGameInfo* info = m_getPlayerGameInfo;
   PimTools::SetActive(m_objNewInventory, info && (info->IsNewCharacterItem() || info->IsNewSpaceShipItem() ||
                                                   info->IsNewWeaponItem()));
