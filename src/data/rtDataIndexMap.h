@@ -146,6 +146,9 @@ class rtDataKeyMap {
     Reserve(m_count + 1);
     Fill(Probe(key), key, row);
   }
+  // The slot holding the key, or the free slot it would take: valid until the map grows, so make room first.
+  Slot* SlotOf(uint64_t key) { return &Probe(key); }
+  void Put(Slot* s, uint64_t key, const rtData* row) { Fill(*s, key, row); }
   // Room for n keys in all.
   void Reserve(size_t n) {
     if (n * 4 > m_slots.size() * 3) Grow(n);

@@ -187,23 +187,29 @@ rtDataRowPtr rtDataMethod::MakeRow(TableSlot& slot, TABLE table, int32_t index) 
   return r;
 }
 
-// The index is taken when the table key holds a row of this table's current map (rows of an applied
-// language table stay under their keys), or the group key holds any row.
-bool rtDataMethod::IsTaken(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey) const {
-  const rtData* inTable = m_dicProto.Find(tableKey);
-  return (inTable && inTable->m_pTableMap == slot.table) || (slot.groupMap && m_dicProto.Find(groupKey));
+// The key slots of a new row, or false when its index is taken: the table key holds a row of this table's
+// current map (rows of an applied language table stay under their keys), or the group key holds any row.
+bool rtDataMethod::FreeKeys(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey, RowKeys& keys) {
+  m_dicProto.Reserve(m_dicProto.size() + 2);
+  keys = {tableKey, groupKey, m_dicProto.SlotOf(tableKey), nullptr};
+  if (keys.tableSlot->row && keys.tableSlot->row->m_pTableMap == slot.table) return false;
+  if (!slot.groupMap) return true;
+  keys.groupSlot = m_dicProto.SlotOf(groupKey);
+  return !keys.groupSlot->row;
 }
 
 // The row enters the row list, its table and group maps and the key map (replacing a row under the same key).
-rtData* rtDataMethod::AddRow(TableSlot& slot, rtDataRowPtr row, uint64_t tableKey, uint64_t groupKey) {
+rtData* rtDataMethod::AddRow(TableSlot& slot, rtDataRowPtr row, RowKeys keys) {
   rtData* r = row.get();
   m_rows.push_back(std::move(row));
   slot.table->Add(r->Index, r);
-  if (slot.groupMap) {
+  if (keys.groupSlot) {
     slot.groupMap->Add(r->Index, r);
-    m_dicProto.Set(groupKey, r);
+    m_dicProto.Put(keys.groupSlot, keys.groupKey, r);
+    // Both keys may have found the same free slot: the table key then goes on to the next.
+    if (keys.tableSlot == keys.groupSlot) keys.tableSlot = m_dicProto.SlotOf(keys.tableKey);
   }
-  m_dicProto.Set(tableKey, r);
+  m_dicProto.Put(keys.tableSlot, keys.tableKey, r);
   return r;
 }
 
@@ -214,9 +220,8 @@ rtData* rtDataMethod::Alloc(TABLE table, int32_t index, rtDataEnum::Error& error
     errorData = rtDataEnum::Error::TableNotFound;
     return nullptr;
   }
-  const uint64_t tableKey = rtDataEnum::TableKey(table, index);
-  const uint64_t groupKey = rtDataEnum::GroupKey(slot->group, index);
-  if (IsTaken(*slot, tableKey, groupKey)) {
+  RowKeys keys;
+  if (!FreeKeys(*slot, rtDataEnum::TableKey(table, index), rtDataEnum::GroupKey(slot->group, index), keys)) {
     errorData = rtDataEnum::Error::DuplicatedIndex;
     return nullptr;
   }
@@ -225,7 +230,7 @@ rtData* rtDataMethod::Alloc(TABLE table, int32_t index, rtDataEnum::Error& error
     errorData = rtDataEnum::Error::AllocateDataFailed;
     return nullptr;
   }
-  return AddRow(*slot, std::move(row), tableKey, groupKey);
+  return AddRow(*slot, std::move(row), keys);
 }
 
 namespace {
@@ -328,13 +333,13 @@ void rtDataMethod::LoadBody(rtDataEncodeDecode& coder, LoadUndo& undo) {
     proto.EncodeDecode(ENCODEDECODE::Decode, coder);
     TableSlot* slot = SlotFor(proto.m_eTable, &undo);
     if (!slot) throw rtDataException("Table Not Found: " + Where(proto.m_eTable, proto.m_nIndex));
-    const uint64_t tableKey = rtDataEnum::TableKey(proto.m_eTable, proto.m_nIndex);
-    const uint64_t groupKey = rtDataEnum::GroupKey(slot->group, proto.m_nIndex);
-    if (IsTaken(*slot, tableKey, groupKey))
+    RowKeys keys;
+    if (!FreeKeys(*slot, rtDataEnum::TableKey(proto.m_eTable, proto.m_nIndex),
+                  rtDataEnum::GroupKey(slot->group, proto.m_nIndex), keys))
       throw rtDataException("인덱스가 이미 존재합니다.: " + Where(proto.m_eTable, proto.m_nIndex));
     rtDataRowPtr row = MakeRow(*slot, proto.m_eTable, proto.m_nIndex);
     if (!row) throw rtDataException("data alloc failed : " + Where(proto.m_eTable, proto.m_nIndex));
-    AddRow(*slot, std::move(row), tableKey, groupKey)->EncodeDecode(ENCODEDECODE::Decode, coder);
+    AddRow(*slot, std::move(row), keys)->EncodeDecode(ENCODEDECODE::Decode, coder);
   }
 }
 

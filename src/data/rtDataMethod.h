@@ -156,8 +156,12 @@ class rtDataMethod {
   // The table's slot with its maps made (noted in undo when they are new), or null without an allocator.
   TableSlot* SlotFor(rtDataEnum::TABLE table, LoadUndo* undo = nullptr);
   rtDataRowPtr MakeRow(TableSlot& slot, rtDataEnum::TABLE table, int32_t index);
-  bool IsTaken(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey) const;
-  rtData* AddRow(TableSlot& slot, rtDataRowPtr row, uint64_t tableKey, uint64_t groupKey);
+  struct RowKeys {
+    uint64_t tableKey, groupKey;
+    rtDataKeyMap::Slot *tableSlot, *groupSlot;  // groupSlot null for a table without a group
+  };
+  bool FreeKeys(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey, RowKeys& keys);
+  rtData* AddRow(TableSlot& slot, rtDataRowPtr row, RowKeys keys);
   void ReadPlain(const rtDataBytes& plain, bool isLanguage, LoadUndo& undo);
   void LoadBody(rtDataEncodeDecode& coder, LoadUndo& undo);
   void LoadLinks(rtDataEncodeDecode& coder, LoadUndo& undo);

@@ -141,6 +141,30 @@ TEST_F(Store, LookupsByTableGroupAndKey) {
   EXPECT_EQ(m.GetData(T::Stage, 77), nullptr);
 }
 
+// Many rows of grouped tables side by side in the key map: each answers by table and by group, and an
+// index of the group is taken for every table of it.
+TEST_F(Store, ManyGroupedRowsAnswerByBothKeys) {
+  rtDataEnum::Error e;
+  const int n = 20000;
+  for (int i = 0; i < n; ++i) {
+    ASSERT_NE(m.Alloc(T::Weapon, i, e), nullptr) << i;
+    ASSERT_NE(m.Alloc(T::Monster, i, e), nullptr) << i;
+    ASSERT_NE(m.Alloc(T::Stage, i, e), nullptr) << i;
+  }
+  for (int i = 0; i < n; ++i) {
+    const rtData* w = m.GetData(T::Weapon, i);
+    ASSERT_TRUE(w && w->Table == T::Weapon && w->Index == i) << i;
+    ASSERT_EQ(m.GetData(rtDataEnum::GROUP::Item, i), w) << i;
+    ASSERT_EQ(m.GetData(rtDataEnum::GROUP::Unit, i), m.GetData(T::Monster, i)) << i;
+    ASSERT_EQ(m.GetData(T::Stage, i)->Index, i);
+  }
+  EXPECT_EQ(m.Alloc(T::Goods, n / 2, e), nullptr);
+  EXPECT_EQ(e, rtDataEnum::Error::DuplicatedIndex);
+  EXPECT_EQ(m.Alloc(T::Weapon, n - 1, e), nullptr);
+  EXPECT_NE(m.Alloc(T::Goods, n, e), nullptr);
+  EXPECT_EQ(m.GetData(T::Goods, n), m.GetData(rtDataEnum::GROUP::Item, n));
+}
+
 TEST_F(Store, TuningConstants) {
   rtDataKeyValue a(T::KeyValue, 1), b(T::KeyValue, 2);
   a.m_strKey = "InGameCameraMax";
