@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "menus/UIEvent.h"
 #include "menus/UIOption.h"
+#include "menus/UISpaceShip.h"
 #include "net/TimeManager.h"
 #include "data/rtDataRows.h"
 #include "player/GlobalFunction.h"
@@ -118,6 +119,8 @@ void UIGameManager::CheckTutorialPhase() {
                      " cannot open; it is not offered again in this scene");
     return;
   }
+  // The side panels close under the tutorial.
+  if (m_UISpaceShip) m_UISpaceShip->OnClickClose();
 }
 
 void UIGameManager::OnPlayTutorial(TutorialPhase eTutorial) {
@@ -147,8 +150,7 @@ engine::Routine UIGameManager::RankInfoQueue() {
   const PlayerGameInfo* state = PlayerGameInfo::Instance();
   if (!state || !state->GetRankList().empty()) co_return;
   co_await WaitNoTopPopUp();
-  PopUpManager* manager = PopUpManager::Instance();
-  if (manager) manager->OpenPopUpUI(UI_RANK_ASK);
+  OpenRankAsk();
 }
 
 engine::Routine UIGameManager::RankRewardResultQueue() {
@@ -156,9 +158,8 @@ engine::Routine UIGameManager::RankRewardResultQueue() {
   PlayerGameInfo* state = PlayerGameInfo::Instance();
   if (!state) co_return;
   const std::vector<CRankRewardResult> results = state->GetRankRewardResultList();
-  for (size_t i = 0; i < results.size(); ++i) {
-    PopUpManager* manager = PopUpManager::Instance();
-    UIPopUp* screen = manager ? manager->OpenPopUpUI(UI_RANK_REWARD) : nullptr;
+  for (const CRankRewardResult& result : results) {
+    UIPopUp* screen = OpenRankReward(result);
     if (!screen) co_return;  // nothing shown: the results stay pending
     for (engine::Ref<UIPopUp> shown(screen); shown && shown->IsOpened();) co_await engine::NextFrame();
   }
