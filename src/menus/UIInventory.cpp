@@ -372,22 +372,27 @@ void UIInventory::OnClickTab(UIInventoryTab* tab) {
 
 // ---- detail popups ----
 
-void UIInventory::OnShowCharacterItemDetailInfo(int nIndex) {
+namespace {
+// The detail popup of a design row, with the owned item of it or none.
+template <class Screen, class Item, class Row>
+void OpenDetail(UI_ID eUIID, ItemType eKind, const Player* player, const PlayerGameInfo* gameInfo, int nIndex) {
   PopUpManager* popups = PopUpManager::Instance();
-  auto* info = popups ? popups->OpenPopUpUI<UICharacterInfo>(UI_CHARACTER_INFO) : nullptr;
+  auto* screen = popups ? popups->OpenPopUpUI<Screen>(eUIID) : nullptr;
   const rtDataMethod* method = OrbaltDataManager::GetMethod();
-  if (!info || !method) return;
-  info->SetInfo(m_getPlayer, dynamic_cast<CharacterItemInfo*>(OwnedOfKind(m_getGameInfo, nIndex, ItemType::IT_Character)),
-                method->Get<rtDataCharacter>(nIndex), m_getGameInfo ? m_getGameInfo->GetPlayerLevel() : 0);
+  if (!screen || !method) return;
+  screen->SetInfo(player, dynamic_cast<const Item*>(OwnedOfKind(gameInfo, nIndex, eKind)), method->Get<Row>(nIndex),
+                  gameInfo ? gameInfo->GetPlayerLevel() : 0);
+}
+}  // namespace
+
+void UIInventory::OnShowCharacterItemDetailInfo(int nIndex) {
+  OpenDetail<UICharacterInfo, CharacterItemInfo, rtDataCharacter>(UI_CHARACTER_INFO, ItemType::IT_Character,
+                                                                  m_getPlayer, m_getGameInfo, nIndex);
 }
 
 void UIInventory::OnShowSpaceShipItemDetailInfo(int nIndex) {
-  PopUpManager* popups = PopUpManager::Instance();
-  auto* info = popups ? popups->OpenPopUpUI<UISpaceShipInfo>(UI_SPACESHIP_INFO) : nullptr;
-  const rtDataMethod* method = OrbaltDataManager::GetMethod();
-  if (!info || !method) return;
-  info->SetInfo(m_getPlayer, dynamic_cast<SpaceShipItemInfo*>(OwnedOfKind(m_getGameInfo, nIndex, ItemType::IT_SpaceShip)),
-                method->Get<rtDataSpaceShip>(nIndex), m_getGameInfo ? m_getGameInfo->GetPlayerLevel() : 0);
+  OpenDetail<UISpaceShipInfo, SpaceShipItemInfo, rtDataSpaceShip>(UI_SPACESHIP_INFO, ItemType::IT_SpaceShip,
+                                                                  m_getPlayer, m_getGameInfo, nIndex);
 }
 
 // ---- equipment ----

@@ -69,7 +69,9 @@ void UIGameManager::OnNotEnoughPaymentItem(ItemInfo* payItemInfo, double /*dPayC
   }, nullptr, MsgT_Info);
 }
 
+// A second OK while the box closes leads nowhere: the shop opens once.
 void UIGameManager::OnShopOpen(UIMessageBox* msgBox) {
+  if (!msgBox || msgBox->IsClosing()) return;
   StartCoroutine(ShopAfterBoxClosed(engine::Ref<UIPopUp>(msgBox)));
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTemplates.h"
+#include "MenuAssets.h"
 #include "core/ResourceManager.h"
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataMethod.h"
@@ -35,9 +35,7 @@ struct EnchantScreens : uitest::PopupFixture {
   }
   void SetUp() override {
     PopupFixture::SetUp();
-    std::string why;
-    ASSERT_TRUE(res.LoadManifestFile(ORBALT_ASSETS_DIR "/manifest.json", &why)) << why;
-    ASSERT_TRUE(BattleTemplates::RegisterFile(res, ORBALT_ASSETS_DIR "/models.json", &why)) << why;
+    menutest::LoadModelAssets(res);
     ASSERT_TRUE(GlobalFunction::InitGlobalInfo());
     state->Init(true);
     ASSERT_TRUE(state->LoadData(R"({"access_token": "t", "user_weapon_uid": 21, "item_weapon": [

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTemplates.h"
+#include "MenuAssets.h"
 #include "data/OrbaltDataManager.h"
 #include "engine/input.h"
 #include "menus/UICharacterInfo.h"
@@ -51,9 +51,7 @@ struct InventoryScreen : uitest::PopupFixture {
   }
   void SetUp() override {
     PopupFixture::SetUp();
-    std::string why;
-    ASSERT_TRUE(res.LoadManifestFile(ORBALT_ASSETS_DIR "/manifest.json", &why)) << why;
-    ASSERT_TRUE(BattleTemplates::RegisterFile(res, ORBALT_ASSETS_DIR "/models.json", &why)) << why;
+    menutest::LoadModelAssets(res);
     ASSERT_TRUE(GlobalFunction::InitGlobalInfo());
     LogIn(Gems(100));
     inventory = manager->OpenPopUpUI<UIInventory>(UI_INVENTORY);
