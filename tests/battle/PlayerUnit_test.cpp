@@ -121,7 +121,7 @@ struct PlayerTest : BattleFixture {
 TEST_F(PlayerTest, MaxHPFollowsTheLevelAndTheShipBonus) {
   EXPECT_DOUBLE_EQ(player->GetMaxHP(), 1000);  // "InGameSpaceShipHp" at level 1
   player->SetLevel(3);
-  const double grown = 1000 * (1 + static_cast<double>(1.08f)) * (1 + static_cast<double>(1.08f));
+  const double grown = 1000 * (1 + static_cast<double>(0.08f)) * (1 + static_cast<double>(0.08f));  // 8 % a level
   EXPECT_DOUBLE_EQ(player->GetMaxHP(), grown);
   EXPECT_DOUBLE_EQ(player->GetCurHP(), grown);
   PlayerUnitInfo* info = player->GetPlayerUnitInfo();

@@ -211,6 +211,18 @@ TEST(Content, HoldsAPlayableGame) {
   EXPECT_EQ(m.GetItem<rtDataGoods>(2)->m_eGoodsType, CommDefine::GoodsType::GT_Coin);
 }
 
+// The ship's HP grows by its rate each player level, whose price grows by its own rate: HP that grew
+// faster than its price would soon outgrow every monster's attack, so a stage the player cannot clear
+// would never end (nothing could kill him).
+TEST(Content, TheShipsHPGrowsSlowerThanThePriceOfALevel) {
+  ASSERT_TRUE(orbalt_test::LoadDesignData());
+  const rtDataMethod& m = *OrbaltDataManager::GetMethod();
+  const float hpRate = m.GetKeyValue("InGameSpaceShipHpRateValue")->m_fValue;
+  const float priceRate = m.GetKeyValue("InGamePlayerLevelUpGoldPaymentRateValue")->m_fValue;
+  EXPECT_GT(hpRate, 0.0f);
+  EXPECT_LT(1 + hpRate, priceRate);
+}
+
 // A copy of the sources, changed by a JSON edit, built by the tool.
 struct BadSource : ::testing::Test {
   testsupport::TempFolder tmp{"orbalt-tables-test"};
