@@ -52,7 +52,16 @@ std::unique_ptr<WeaponPool> WeaponPoolGroup::CreateResourcePool(std::string_view
   return pool;
 }
 
+// Weapons lent to a unit are its children and end with it (a scene that ends takes the player's): their
+// entries are dropped rather than kept for ever.
+void WeaponPoolGroup::DropDestroyed() {
+  auto gone = [](const std::unique_ptr<WeaponPool>& p) { return !p || !p->m_Weapon; };
+  std::erase_if(m_listUseResource, gone);
+  std::erase_if(m_listUnuseResource, gone);
+}
+
 Weapon* WeaponPoolGroup::AddResource(std::string_view strResourceName) {
+  DropDestroyed();
   std::unique_ptr<WeaponPool> pool = GetUnuseResource(strResourceName);
   if (!pool) pool = CreateResourcePool(strResourceName);
   if (!pool) return nullptr;

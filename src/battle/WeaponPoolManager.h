@@ -46,6 +46,8 @@ class WeaponPoolGroup {
   bool PopUseResource(Weapon* weapon);
   void PushUnuseResource(std::unique_ptr<WeaponPool> resource);
   void MoveObjectPoolParent(ResourcePool* resourcePool);
+  // Forgets the entries whose weapon object was destroyed with its holder.
+  void DropDestroyed();
 
   size_t useCount() const { return m_listUseResource.size(); }
   size_t unuseCount() const { return m_listUnuseResource.size(); }

@@ -96,6 +96,23 @@ TEST_F(WeaponTest, ThePoolLendsIdleWeaponsOfTheSameModelOnly) {
   pool->SubResource(nullptr);
 }
 
+// A lent weapon is its holder's child and is destroyed with it (a scene that ends takes the player): the
+// pool forgets its entry instead of keeping it for ever.
+TEST_F(WeaponTest, AWeaponDestroyedWithItsHolderLeavesThePool) {
+  WeaponPoolManager* pool = WeaponPoolManager::Instance();
+  User(3001);
+  UserWeapon* idle = User(3001);
+  pool->SubResource(idle);
+  WeaponPoolGroup* group = pool->GetPoolGroup(WT_User);
+  ASSERT_EQ(group->useCount(), 1u);
+  e.Destroy(&player->gameObject());
+  Step();
+  player = MakePlayer();
+  EXPECT_EQ(User(3001), idle);  // the idle copy, parked in the pool, is lent again
+  EXPECT_EQ(group->useCount(), 1u);
+  EXPECT_EQ(group->unuseCount(), 0u);
+}
+
 TEST_F(WeaponTest, TheAttackAnimationLastsTheDelayButNeverMoreThanASecond) {
   struct Case {
     float duration, delay, scale;
