@@ -49,6 +49,12 @@ class ObjectPoolManager : public KilnSingleton<T> {
     for (const auto& [name, g] : m_dicPoolGroup) n += g->useCount() + g->unuseCount();
     return n;
   }
+  // Of those, the ones lent out.
+  size_t lentCount() const {
+    size_t n = 0;
+    for (const auto& [name, g] : m_dicPoolGroup) n += g->useCount();
+    return n;
+  }
 
   // The preload phase (not used by the game).
   void StartPreLoad() {

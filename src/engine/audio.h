@@ -50,6 +50,15 @@ class HeadlessAudio final : public Audio {
   std::vector<Event> m_events;
 };
 
+// Plays nothing and keeps nothing: for a long headless run, where a record of every sound would only grow.
+class SilentAudio final : public Audio {
+ public:
+  void OnPlay(const AudioSource&, const AudioClip&, bool, float) override {}
+  void OnStop(const AudioSource&) override {}
+  void OnPause(const AudioSource&, bool) override {}
+  void OnVolume(const AudioSource&, float) override {}
+};
+
 class AudioSource final : public Component {
  public:
   const AudioClip* clip = nullptr;

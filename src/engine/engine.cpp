@@ -169,6 +169,12 @@ size_t Engine::objectCount() const {
   return n;
 }
 
+size_t Engine::activeObjectCount() const {
+  size_t n = 0;
+  for (auto& o : m_objects) n += o->alive() && o->activeInHierarchy();
+  return n;
+}
+
 void Engine::Register(Component* c) {
   m_components.push_back(c);
   if (c->m_hasUpdate) m_updatables.push_back(c);

@@ -174,6 +174,8 @@ class Engine {
   // Root object by name (first match in creation order), active or not.
   GameObject* Find(std::string_view name) const;
   size_t objectCount() const;
+  // Of those, the ones active in the hierarchy (parked and hidden objects are not).
+  size_t activeObjectCount() const;
 
   void Step(float unscaledDt);
   // Steps frames of dt until the predicate holds or maxSeconds of unscaled time have passed; true if it held.
