@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Plays many stage attempts, cleared and failed alike (1,000 by default), headless against a fresh stand-in
-# server with a fixed seed, printing resident memory, live pooled objects and live scene objects every 50
-# attempts (every attempt in a run of fewer than 50). Fails when any of them at the end is more than 10 %
-# above its value at attempt 100 (a shorter run only has to end well and report).
+# server with a fixed seed, printing resident memory, pooled objects (lent and in all) and scene objects
+# (active and in all) every 50 attempts (every attempt in a run of fewer than 50), each counted as the
+# next attempt's countdown starts. Fails when the lent pooled objects, the active scene objects or the
+# resident memory (besides what the pools' idle objects take) at the end are more than 10 % above their
+# values at attempt 100 (a shorter run only has to end well and report).
 # Usage: scripts/soak.sh [attempts]   (builds first unless ORBALT_SOAK_NO_BUILD is set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,19 +26,23 @@ build/default/src/app/orbalt --server "$server_url" --data-dir "$work/client" --
   grep -E '\] (attempt|stage .* cleared|done|failed)' | tee "$work/soak.log"
 grep -q '\] done: ' "$work/soak.log" || { echo "soak: the run did not end well" >&2; exit 1; }
 
-# "attempt N: resident R kB, pooled objects P, scene objects S" -> "N R P S"
-sed -nE 's/.*\] attempt ([0-9]+): resident ([0-9]+) kB, pooled objects ([0-9]+), scene objects ([0-9]+).*/\1 \2 \3 \4/p' \
+# "attempt N: resident R kB, pooled objects L lent of P, scene objects A active of S" -> "N R L P A S"
+sed -nE 's/.*\] attempt ([0-9]+): resident ([0-9]+) kB, pooled objects ([0-9]+) lent of ([0-9]+), scene objects ([0-9]+) active of ([0-9]+).*/\1 \2 \3 \4 \5 \6/p' \
   "$work/soak.log" >"$work/stats"
 [ -s "$work/stats" ] || { echo "soak: no report" >&2; exit 1; }
-# The pools and the scene fill up over the first stages; growth is measured from attempt 100 on.
-awk -v base_at=100 '
-  { if ($1 == base_at) { br = $2; bp = $3; bs = $4; have = 1 } ln = $1; lr = $2; lp = $3; ls = $4 }
+# From attempt 100 on, a leak grows the lent pooled objects and the active scene objects. The idle objects
+# parked in the pools only grow while harder stages warm the pools up to more units alive at once; the
+# resident memory may grow by what they take (at most per_object kB each) besides its 10 %.
+awk -v base_at=100 -v per_object=16 '
+  { if ($1 == base_at) { br = $2; bl = $3; bp = $4; ba = $5; bs = $6; have = 1 }
+    ln = $1; lr = $2; ll = $3; lp = $4; la = $5; ls = $6 }
   END {
-    if (!have) { printf "soak: %d attempts, last report: resident %d kB, pooled %d, scene objects %d (no growth check before attempt %d)\n", ln, lr, lp, ls, base_at; exit 0 }
-    printf "soak: attempt %d against attempt %d: resident %d/%d kB, pooled %d/%d, scene objects %d/%d\n", ln, base_at, lr, br, lp, bp, ls, bs
+    if (!have) { printf "soak: %d attempts, last report: resident %d kB, pooled %d lent of %d, scene objects %d active of %d (no growth check before attempt %d)\n", ln, lr, ll, lp, la, ls, base_at; exit 0 }
+    printf "soak: attempt %d against attempt %d: resident %d/%d kB, pooled lent %d/%d (all %d/%d), scene objects active %d/%d (all %d/%d)\n", ln, base_at, lr, br, ll, bl, lp, bp, la, ba, ls, bs
     bad = 0
-    if (lr > br * 1.1) { print "soak: resident memory grew more than 10 %"; bad = 1 }
-    if (lp > bp * 1.1) { print "soak: pooled objects grew more than 10 %"; bad = 1 }
-    if (ls > bs * 1.1) { print "soak: scene objects grew more than 10 %"; bad = 1 }
+    warm = ls > bs ? (ls - bs) * per_object : 0
+    if (lr > br * 1.1 + warm) { printf "soak: resident memory grew more than 10 %% and the %d kB of the pools warm-up\n", warm; bad = 1 }
+    if (ll > bl * 1.1) { print "soak: lent pooled objects grew more than 10 %"; bad = 1 }
+    if (la > ba * 1.1) { print "soak: active scene objects grew more than 10 %"; bad = 1 }
     exit bad
   }' "$work/stats"

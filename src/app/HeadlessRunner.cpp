@@ -60,17 +60,30 @@ std::string Fixed(double v, int decimals) {
   return text;
 }
 
+// Pooled objects: lent out, and in all (the idle ones are what the pools have warmed up to).
+struct PoolCounts {
+  size_t lent = 0;
+  size_t all = 0;
+};
+
 template <class Pool>
-size_t PooledObjects() {
-  return Pool::IsInited() ? Pool::Instance()->objectCount() : 0;
+void CountPool(PoolCounts& c) {
+  if (!Pool::IsInited()) return;
+  c.lent += Pool::Instance()->lentCount();
+  c.all += Pool::Instance()->objectCount();
 }
 
-size_t PooledWeapons() {
-  size_t n = 0;
+PoolCounts PooledObjects() {
+  PoolCounts c;
+  CountPool<UnitPoolManager>(c);
+  CountPool<EffectPoolManager>(c);
   if (WeaponPoolManager::IsInited())
     for (const auto& [type, group] : WeaponPoolManager::Instance()->m_dicPoolGroup)
-      if (group) n += group->useCount() + group->unuseCount();
-  return n;
+      if (group) {
+        c.lent += group->useCount();
+        c.all += group->useCount() + group->unuseCount();
+      }
+  return c;
 }
 
 }  // namespace
@@ -243,14 +256,27 @@ void HeadlessRunner::ObserveStage() {
   else if (level != m_trace.level) m_trace = {.level = level, .since = now, .wallSince = WallSeconds(), .phases = {}};
   if (mode->GetPhase() != m_phase) OnPhase(mode->GetPhase(), now);
   if (m_done || !m_exitReason.empty()) return;
+  if (m_statsDue && m_phase == GMP_Ready) {
+    m_statsDue = false;
+    PrintStats();
+  }
   // The target is met once the attempt's road (results, offers, the next stage's set-up) is over.
   if (!m_exitDue.empty() && (m_phase == GMP_Ready || m_phase == GMP_Play)) {
     BeginExit(std::move(m_exitDue));
     return;
   }
+  NoteKills(*mode, now);
   if (now - m_phaseSince >= kSoftLockSeconds)
     Finish(1, "soft-lock: stage " + std::to_string(level) + " in phase " + PhaseName(m_phase) + " for " +
                   std::to_string(static_cast<int>(kSoftLockSeconds)) + " s of game time" + FieldNote(*mode));
+}
+
+// A kill is progress too: a slow fight whose monsters still die is no soft-lock.
+void HeadlessRunner::NoteKills(GameMode& mode, double now) {
+  UnitManager* units = mode.GetUnitManager();
+  const size_t monsters = units ? units->GetMonsters().size() : 0;
+  if (monsters < m_monsters) m_phaseSince = now;
+  m_monsters = monsters;
 }
 
 // What is left on the field: the monsters, the nearest one's distance and its HP.
@@ -309,15 +335,20 @@ void HeadlessRunner::OnStageCleared(int level, double now) {
 
 void HeadlessRunner::OnAttemptEnded() {
   ++m_attempts;
-  if (m_options.statsEvery > 0 && m_attempts % m_options.statsEvery == 0) PrintStats();
+  // Counted once the next attempt is set up and its field is empty.
+  if (m_options.statsEvery > 0 && m_attempts % m_options.statsEvery == 0) m_statsDue = true;
   if (m_exitAttempts > 0 && m_attempts >= m_exitAttempts && m_exitDue.empty())
     m_exitDue = std::to_string(m_attempts) + " stage attempts";
 }
 
+// Lent pooled objects and active scene objects are what a leak grows; the idle ones parked in the pools
+// only grow while a harder stage warms the pools up to more units alive at once.
 void HeadlessRunner::PrintStats() {
-  const size_t pooled = PooledObjects<UnitPoolManager>() + PooledObjects<EffectPoolManager>() + PooledWeapons();
+  const PoolCounts pooled = PooledObjects();
   Print("attempt " + std::to_string(m_attempts) + ": resident " + std::to_string(ResidentKilobytes()) +
-        " kB, pooled objects " + std::to_string(pooled) + ", scene objects " + std::to_string(m_engine.objectCount()));
+        " kB, pooled objects " + std::to_string(pooled.lent) + " lent of " + std::to_string(pooled.all) +
+        ", scene objects " + std::to_string(m_engine.activeObjectCount()) + " active of " +
+        std::to_string(m_engine.objectCount()));
 }
 
 // ---- exit ----

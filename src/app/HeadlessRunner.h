@@ -65,7 +65,7 @@ class HeadlessRunner {
   const std::vector<ProgressLine>& lines() const { return m_lines; }
   // The time of the first line that starts with the text, or -1.
   double TimeOf(std::string_view prefix) const;
-  // Game seconds without a phase change after which a stage counts as stuck.
+  // Game seconds without a phase change or a kill after which a stage counts as stuck.
   static constexpr double kSoftLockSeconds = 120;
 
  private:
@@ -85,6 +85,7 @@ class HeadlessRunner {
   void ObservePopups();
   void ObserveStage();
   static std::string FieldNote(GameMode& mode);
+  void NoteKills(GameMode& mode, double now);
   void OnPhase(GameModePhase phase, double now);
   void OnStageCleared(int level, double now);
   void OnAttemptEnded();
@@ -111,7 +112,9 @@ class HeadlessRunner {
   int m_attempts = 0;
   StageTrace m_trace;
   GameModePhase m_phase = GMP_Done;
-  double m_phaseSince = 0;
+  double m_phaseSince = 0;   // the last phase change or kill
+  size_t m_monsters = 0;     // on the field in the last frame
+  bool m_statsDue = false;   // print the counts at the next stage's countdown
   std::string m_exitDue;     // the exit target is met, once the stage road reaches the next stage
   std::string m_exitReason;  // set once the exit begins
   bool m_exitUpdateSent = false;

@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
   engine::Clock& clock = windowed ? static_cast<engine::Clock&>(real) : simulated;
   const std::string assets = Or(settings->Get("assets_dir"), ORBALT_ASSETS_DIR);
   engine::PlatformOptions platform;
+  engine::SilentAudio silent;  // no sound here; the engine's default would record every sound for ever
+  platform.audio = &silent;
 #ifdef ORBALT_HAS_WINDOW
   std::unique_ptr<engine::SdlWindow> win;
   if (windowed) {

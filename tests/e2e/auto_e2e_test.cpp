@@ -285,6 +285,37 @@ TEST_F(AutoRun, ABossThatCannotBeMadeLosesTheFightAndThePlayGoesOn) {
   ExpectServerAgrees();
 }
 
+// A slow fight is no soft-lock while its monsters still die: here nobody can be hurt but by the test,
+// which kills one monster every 100 s three times; 120 s after the last kill the stage counts as stuck.
+TEST_F(AutoRun, AFightWhoseMonstersStillDieIsNoSoftLock) {
+  BootAuto("stage:3");
+  ASSERT_TRUE(StepUntil([this] { return Mode() && Mode()->GetPhase() == GMP_Play; }, 60)) << out.str();
+  constexpr double kTough = 1e300;
+  auto toughen = [&](Unit* unit) {
+    if (unit && !unit->IsDead() && unit->GetUnitInfo()->m_dMaxHp < kTough)
+      unit->GetUnitInfo()->m_dMaxHp = unit->GetUnitInfo()->m_dCurHp = kTough;
+  };
+  double nextKill = e->time().unscaledTime() + 100, lastKill = 0;
+  int kills = 0;
+  while (runner->Step()) {
+    toughen(Mode()->GetPlayer());
+    for (const auto& ref : Mode()->GetUnitManager()->GetMonsters()) toughen(ref.get());
+    const double now = e->time().unscaledTime();
+    if (kills == 3 || now < nextKill) continue;
+    for (const auto& ref : Mode()->GetUnitManager()->GetMonsters())
+      if (Unit* monster = ref.get(); monster && !monster->IsDead()) {
+        monster->OnHit(2 * kTough, false);
+        break;
+      }
+    ++kills;
+    lastKill = now;
+    nextKill = now + 100;
+  }
+  EXPECT_EQ(kills, 3);
+  EXPECT_EQ(runner->reason().rfind("soft-lock: stage 1 in phase waves", 0), 0u) << runner->reason();
+  EXPECT_NEAR(e->time().unscaledTime() - lastKill, HeadlessRunner::kSoftLockSeconds, 3.0);
+}
+
 TEST_F(AutoRun, AStageThatStopsChangingIsReportedAsASoftLock) {
   BootAuto("stage:3");
   ASSERT_TRUE(StepUntil([this] { return Mode() && Mode()->GetPhase() == GMP_Play; }, 60)) << out.str();
