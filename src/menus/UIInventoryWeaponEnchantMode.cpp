@@ -1,5 +1,6 @@
 // The weapons tab's enchant mode and disassembly: the target and material markers live in the weapons
 // themselves, the weapon-enchant screen (23) and the disassembly ask (29) are opened by identity.
+#include "menus/UIEnchantAsks.h"
 #include "menus/UIInventoryWeapon.h"
 #include "menus/UIInventoryWeaponMenu.h"
 #include "player/PlayerGameInfo.h"
@@ -8,11 +9,11 @@
 
 namespace {
 
-WeaponItemInfo* FindChoice(const PlayerGameInfo* gameInfo, EnchantChoiceType eChoice) {
-  if (!gameInfo) return nullptr;
-  for (WeaponItemInfo* weapon : gameInfo->GetWeaponItems())
-    if (weapon->GetEnchantChoiceType() == eChoice) return weapon;
-  return nullptr;
+// The weapon-enchant screen while it is open, else none.
+UIInventoryWeaponEnchant* OpenEnchantScreen() {
+  PopUpManager* popups = PopUpManager::Instance();
+  if (!popups || !popups->IsPopupUIOpened(UI_INVENTORY_WEAPON_ENCHANT)) return nullptr;
+  return popups->GetPopUpUI<UIInventoryWeaponEnchant>(UI_INVENTORY_WEAPON_ENCHANT);
 }
 
 }  // namespace
@@ -23,32 +24,49 @@ void UIInventoryWeapon::OnClickEnchantWeapon(int64_t lUID) {
   ClearEnchantChoices();
   weapon->SetEnchantChoiceType(ECT_Left);
   RefillGrid();
-  PopUpManager::Instance()->OpenPopUpUI(UI_INVENTORY_WEAPON_ENCHANT);
+  auto* screen = PopUpManager::Instance()->OpenPopUpUI<UIInventoryWeaponEnchant>(UI_INVENTORY_WEAPON_ENCHANT);
+  if (!screen) return;
+  engine::Ref<UIInventoryWeapon> self(this);
+  screen->SetEvent(
+      [self](int64_t lUID_1, int64_t lUID_2) {
+        if (self && self->OnEnchantWeaponEvent) self->OnEnchantWeaponEvent(lUID_1, lUID_2);
+      },
+      [self] {
+        if (self) self->OnEnchantCancle();
+      });
+  screen->SetInfo(weapon);
 }
 
 void UIInventoryWeapon::OpenEnchantMenu(UIInventoryWeaponItem* cell) {
   WeaponItemInfo* weapon = cell->GetWeaponItemInfo();
   auto* menu = PopUpManager::Instance()->OpenPopUpUI<UIInventoryWeaponEnchantMenu>(UI_INVENTORY_WEAPON_ENCHANT_MENU);
   if (!menu) return;
+  UIInventoryWeaponEnchant* screen = OpenEnchantScreen();
+  if (!screen) return;
   UIInventoryWeaponList* grid = m_UIInventoryWeaponList;
   menu->SetEvent([this](int64_t lUID) { OnAddEnchantWeaponUse(lUID); },
                  [this](int64_t lUID) { OnEnchantCancle(lUID); },
                  [grid] {
                    if (grid) grid->NonSelectItem();
                  });
-  menu->SetInfo(weapon, FindChoice(m_getGameInfo, ECT_Left), FindChoice(m_getGameInfo, ECT_Right),
-                GetItemCount(weapon), GetAnchor(cell), GetMenuStartPos(cell));
+  menu->SetInfo(weapon, screen->GetTarget(), screen->GetMaterial(), GetItemCount(weapon), GetAnchor(cell),
+                GetMenuStartPos(cell));
 }
 
 void UIInventoryWeapon::OnAddEnchantWeaponUse(int64_t lUID) {
-  if (!Find(lUID)) return;
+  WeaponItemInfo* weapon = Find(lUID);
+  UIInventoryWeaponEnchant* screen = OpenEnchantScreen();
+  if (!weapon || !screen) return;
+  screen->AddEnchantItem(weapon);
   RefillGrid();
 }
 
 void UIInventoryWeapon::OnEnchantCancle(int64_t lUID) {
   WeaponItemInfo* weapon = Find(lUID);
   if (!weapon) return;
-  weapon->SetEnchantChoiceType(ECT_None);
+  UIInventoryWeaponEnchant* screen = OpenEnchantScreen();
+  if (screen && screen->GetMaterial() == weapon) screen->SubEnchantItem();
+  if (weapon->GetEnchantChoiceType() == ECT_Right) weapon->SetEnchantChoiceType(ECT_None);
   RefillGrid();
 }
 
@@ -77,5 +95,11 @@ void UIInventoryWeapon::OnUpdateEnchant() {
 void UIInventoryWeapon::OnClickDisassemble(int64_t lUID) {
   WeaponItemInfo* weapon = Find(lUID);
   if (!weapon || weapon->IsBaseWeapon() || weapon->IsEquiped()) return;
-  PopUpManager::Instance()->OpenPopUpUI(UI_DISASSEMBLE_ASK);
+  auto* ask = PopUpManager::Instance()->OpenPopUpUI<UIInventoryDisassembleAsk>(UI_DISASSEMBLE_ASK);
+  if (!ask) return;
+  engine::Ref<UIInventoryWeapon> self(this);
+  ask->SetEvent([self](int64_t uid) {
+    if (self && self->OnDisassembleWeaponEvent) self->OnDisassembleWeaponEvent(uid);
+  });
+  ask->SetInfo(weapon);
 }

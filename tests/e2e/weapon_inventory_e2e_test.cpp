@@ -1,7 +1,9 @@
-// The inventory's weapons tab against the stand-in server: equipping and unequipping through the cells and
-// menus, each handed on to the stage controller, leaves the server's record and the client's state agreeing;
-// every refused action sends nothing.
+// The inventory's weapons tab against the stand-in server: equipping, unequipping, enchanting and
+// disassembling through the cells, menus and screens, handed on to the stage controller as the inventory hands
+// them, leave the server's record and the client's state agreeing; every refused action sends nothing.
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PathsFixture.h"
@@ -9,6 +11,7 @@
 #include "battle/PlayerAIManager.h"
 #include "battle/Weapon.h"
 #include "engine/input.h"
+#include "menus/UIEnchantAsks.h"
 #include "menus/UIEnchantResults.h"
 #include "menus/UIInventoryWeapon.h"
 #include "menus/UIInventoryWeaponMenu.h"
@@ -35,6 +38,7 @@ struct WeaponInventoryE2E : PathsE2E {
     rig.Build(*eng, &container->transform());
     ASSERT_NE(rig.player, nullptr);
     RegisterInventoryWeaponTemplates(res);
+    RegisterEnchantAskTemplates(res);
     commandtest::CommandRig::RegisterScreen<UIInventoryWeaponEnchantComplete>(res, UI_INVENTORY_ENCHANT_WEAPON_COMPLETE);
     commandtest::CommandRig::RegisterScreen<UIInventoryWeaponDisassembleComplete>(
         res, UI_INVENTORY_DISASSEMBLE_WEAPON_COMPLETE);
@@ -108,6 +112,31 @@ struct WeaponInventoryE2E : PathsE2E {
     EXPECT_NE(GridCell(weapon->GetItemUID()), nullptr) << "the bought weapon is not in its grid";
     return weapon;
   }
+  // Two stored weapons of one row (bought until the boxes give a pair), the second first in the grid order.
+  std::pair<WeaponItemInfo*, WeaponItemInfo*> StoredPair() {
+    OpenBaseMounts();
+    std::map<int, WeaponItemInfo*> seen;
+    for (int i = 0; i < 12; ++i) {
+      ClearStages(2);
+      WeaponItemInfo* weapon = BuyWeapon();
+      if (!weapon) break;
+      auto [it, fresh] = seen.emplace(weapon->GetItemIndex(), weapon);
+      if (fresh) continue;
+      Open();
+      tab->OnClickTab(SizeTab(weapon->GetWeaponType()));
+      return {it->second, weapon};
+    }
+    ADD_FAILURE() << "no two weapons of one row";
+    return {nullptr, nullptr};
+  }
+  // A stored cell's menu 19.
+  UIInventoryWeaponMenu* TapStored(int64_t uid) {
+    UIInventoryWeaponItem* cell = GridCell(uid);
+    EXPECT_NE(cell, nullptr) << uid << " is not in the grid";
+    if (!cell) return nullptr;
+    engine::Pointer::Tap(cell->m_objBtnItemSelect);
+    return Menu<UIInventoryWeaponMenu>(UI_INVENTORY_WEAPON_MENU);
+  }
   // Stored cell -> menu 19 -> Equip -> the first mount that blinks; the request runs to its end.
   int EquipThroughTheTab(WeaponItemInfo* weapon) {
     engine::Pointer::Tap(GridCell(weapon->GetItemUID())->m_objBtnItemSelect);
@@ -169,7 +198,68 @@ TEST_F(WeaponInventoryE2E, AWeaponUnequippedThroughTheTabGoesBackToStorage) {
   ExpectAgreesWithServer();
 }
 
-TEST_F(WeaponInventoryE2E, RefusedEquipsAndUnequipsSendNothing) {
+TEST_F(WeaponInventoryE2E, AWeaponEnchantedThroughTheTabAgreesWithTheServer) {
+  auto [target, material] = StoredPair();
+  ASSERT_TRUE(target && material);
+  const int64_t targetUid = target->GetItemUID(), materialUid = material->GetItemUID();
+  EarnGold(5000);
+  Report();
+  engine::Pointer::Tap(TapStored(targetUid)->m_objEnchantOn);
+  auto* screen = Menu<UIInventoryWeaponEnchant>(UI_INVENTORY_WEAPON_ENCHANT);
+  ASSERT_NE(screen, nullptr);
+  WaitClosed(UI_INVENTORY_WEAPON_MENU);
+  engine::Pointer::Tap(GridCell(materialUid)->m_objBtnItemSelect);
+  auto* use = Menu<UIInventoryWeaponEnchantMenu>(UI_INVENTORY_WEAPON_ENCHANT_MENU);
+  ASSERT_NE(use, nullptr);
+  engine::Pointer::Tap(use->m_objEnchantUseOn);
+  ASSERT_EQ(screen->GetMaterial(), material);
+  WaitClosed(UI_INVENTORY_WEAPON_ENCHANT_MENU);
+  screen->OnClickEnchant();
+  auto* ask = Menu<UIInventoryEnchantAsk>(UI_ENCHANT_ASK);
+  ASSERT_NE(ask, nullptr);
+  const uint64_t before = Handled();
+  ask->OnClickEnchant();
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(UI_INVENTORY_ENCHANT_WEAPON_COMPLETE); })) << "no enchant result";
+  Settle();
+  EXPECT_EQ(Handled(), before + 2) << "the enchantment and the quest report after it";
+  popups->GetPopUpUI(UI_INVENTORY_ENCHANT_WEAPON_COMPLETE)->Close();
+  WaitClosed(UI_INVENTORY_ENCHANT_WEAPON_COMPLETE);
+  tab->OnUpdateEnchant();  // the inventory's step once the result has closed
+  EXPECT_EQ(target->GetItemLevel(), 1);
+  EXPECT_EQ(ServerItem(Record(), targetUid).value("nLevel", -1), 1);
+  EXPECT_TRUE(ServerItem(Record(), materialUid).is_null()) << "the material is used up on the server";
+  EXPECT_EQ(player->GetWeaponItem(materialUid), nullptr) << "and on the client";
+  EXPECT_EQ(GridCell(materialUid), nullptr);
+  EXPECT_EQ(target->GetEnchantChoiceType(), ECT_None);
+  ExpectAgreesWithServer();
+}
+
+TEST_F(WeaponInventoryE2E, AWeaponDisassembledThroughTheTabAgreesWithTheServer) {
+  WeaponItemInfo* weapon = StoredWeapon();
+  ASSERT_NE(weapon, nullptr);
+  const int64_t uid = weapon->GetItemUID();
+  engine::Pointer::Tap(&TapStored(uid)->m_transUIPopup->Find("Decomposition")->gameObject());
+  auto* ask = Menu<UIInventoryDisassembleAsk>(UI_DISASSEMBLE_ASK);
+  ASSERT_NE(ask, nullptr);
+  const uint64_t before = Handled();
+  const double gems = player->GetDiaCount();
+  ask->OnDisassemble();
+  ASSERT_TRUE(RunUntil([&] { return IsOpen(UI_INVENTORY_DISASSEMBLE_WEAPON_COMPLETE); })) << "no result";
+  Settle();
+  EXPECT_EQ(Handled(), before + 1);
+  auto* result = popups->GetPopUpUI<UIInventoryWeaponDisassembleComplete>(UI_INVENTORY_DISASSEMBLE_WEAPON_COMPLETE);
+  Fly(kGem, result->m_getItemCount);  // as the result screen flies them
+  result->Close();
+  WaitClosed(UI_INVENTORY_DISASSEMBLE_WEAPON_COMPLETE);
+  tab->UpdateWeaponList();  // the inventory's step after the result
+  EXPECT_TRUE(ServerItem(Record(), uid).is_null());
+  EXPECT_EQ(player->GetWeaponItem(uid), nullptr);
+  EXPECT_EQ(GridCell(uid), nullptr);
+  EXPECT_GT(player->GetDiaCount(), gems);
+  ExpectAgreesWithServer();
+}
+
+TEST_F(WeaponInventoryE2E, RefusedActionsSendNothing) {
   WeaponItemInfo* weapon = StoredWeapon();
   ASSERT_NE(weapon, nullptr);
   const int64_t uid = weapon->GetItemUID();
@@ -184,8 +274,16 @@ TEST_F(WeaponInventoryE2E, RefusedEquipsAndUnequipsSendNothing) {
   for (int64_t mount : {otherSize->GetItemUID(), player->GetEquipUserWeaponItem()->GetItemUID(), uid, int64_t{42}})
     tab->OnClickChangeWeapon(mount);
   // Unequipping a base weapon, a stored weapon, an unknown uid.
-  for (int64_t target : {player->GetEquipAutoWeaponItems().front()->GetItemUID(), uid, int64_t{42}})
-    tab->OnClickUnEquipWeapon(target);
+  const int64_t mountedBase = player->GetEquipAutoWeaponItems().front()->GetItemUID();
+  for (int64_t target : {mountedBase, uid, int64_t{42}}) tab->OnClickUnEquipWeapon(target);
+  // Disassembling a mounted weapon, a stored base weapon, an unknown uid; enchanting an unknown uid.
+  int64_t storedBase = 0;
+  for (WeaponItemInfo* w : player->GetUnEquipAutoWeaponItems())
+    if (w->IsBaseWeapon()) storedBase = w->GetItemUID();
+  for (int64_t target : {mountedBase, storedBase, int64_t{42}}) tab->OnClickDisassemble(target);
+  EXPECT_FALSE(IsOpen(UI_DISASSEMBLE_ASK));
+  tab->OnClickEnchantWeapon(42);
+  EXPECT_FALSE(IsOpen(UI_INVENTORY_WEAPON_ENCHANT));
   Step(64);
   EXPECT_EQ(Handled(), before) << "a request went out";
   EXPECT_EQ(Snapshot(), state);

@@ -262,3 +262,93 @@ TEST_F(WeaponTab, DisassemblyIsRefusedForEquippedBaseAndUnknownWeapons) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- enchant mode with the weapon-enchant screen ----
+
+struct WeaponEnchantMode : WeaponTab {
+  UIInventoryWeaponEnchant* Screen() {
+    return popups->IsPopupUIOpened(UI_INVENTORY_WEAPON_ENCHANT)
+               ? popups->GetPopUpUI<UIInventoryWeaponEnchant>(UI_INVENTORY_WEAPON_ENCHANT)
+               : nullptr;
+  }
+  // A stored cell tapped while the screen is open: menu 21.
+  UIInventoryWeaponEnchantMenu* TapStored(int64_t uid) {
+    engine::Pointer::Tap(GridCell(uid)->m_objBtnItemSelect);
+    EXPECT_FALSE(popups->IsPopupUIOpened(UI_INVENTORY_WEAPON_MENU)) << "the ordinary menu opened in enchant mode";
+    return OpenMenu<UIInventoryWeaponEnchantMenu>(UI_INVENTORY_WEAPON_ENCHANT_MENU);
+  }
+  void Settle(UIPopUp* p) { eng->RunUntil([p] { return !p->IsOpened(); }, kDt, 2); }
+};
+
+TEST_F(WeaponEnchantMode, AMaterialIsChosenAndRemovedThroughTheMaterialMenu) {
+  tab->OnClickEnchantWeapon(kSmall);
+  ASSERT_NE(Screen(), nullptr);
+  EXPECT_EQ(Screen()->GetTarget(), W(kSmall));
+  UIInventoryWeaponEnchantMenu* menu = TapStored(kSmallTwin);
+  ASSERT_NE(menu, nullptr);
+  engine::Pointer::Tap(menu->m_objEnchantUseOn);
+  Settle(menu);
+  EXPECT_EQ(Screen()->GetMaterial(), W(kSmallTwin));
+  EXPECT_EQ(GridCell(kSmallTwin)->m_spriteEnchantSelect->spriteName, "enchant_right");
+  EXPECT_TRUE(PimTools::GetActive(GridCell(kSmallTwin)->m_spriteEnchantSelect));
+
+  menu = TapStored(kSmall);  // the target itself: nothing to do
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(PimTools::GetActive(menu->m_objEnchantUseOn));
+  EXPECT_FALSE(PimTools::GetActive(menu->m_objCancleOn));
+  menu->OnClickClose();
+  Settle(menu);
+
+  menu = TapStored(kSmallTwin);
+  ASSERT_NE(menu, nullptr);
+  engine::Pointer::Tap(menu->m_objCancleOn);
+  Settle(menu);
+  EXPECT_EQ(Screen()->GetMaterial(), nullptr);
+  EXPECT_EQ(W(kSmallTwin)->GetEnchantChoiceType(), ECT_None);
+  EXPECT_EQ(W(kSmall)->GetEnchantChoiceType(), ECT_Left) << "the target keeps its marker";
+}
+
+TEST_F(WeaponEnchantMode, TheScreensStartHandsTargetAndMaterialOnAndItsCancelClearsTheMarkers) {
+  tab->OnClickEnchantWeapon(kSmall);
+  tab->OnAddEnchantWeaponUse(kSmallTwin);
+  ASSERT_EQ(Screen()->GetMaterial(), W(kSmallTwin));
+  Screen()->OnStartWeaponEnchant(nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"enchant 300 304"}));
+  EXPECT_EQ(Sent(), 0u) << "the tab sends no enchantment itself";
+  UIInventoryWeaponEnchant* screen = Screen();
+  screen->OnClickCancle();
+  Settle(screen);
+  for (WeaponItemInfo* w : state->GetWeaponItems()) EXPECT_EQ(w->GetEnchantChoiceType(), ECT_None);
+  engine::Pointer::Tap(GridCell(kSmallTwin)->m_objBtnItemSelect);
+  EXPECT_TRUE(popups->IsPopupUIOpened(UI_INVENTORY_WEAPON_MENU)) << "back to browse";
+}
+
+TEST_F(WeaponEnchantMode, AFinishedEnchantmentClearsTheMarkersAndRefillsTheMounts) {
+  tab->OnClickEnchantWeapon(kMount0 + 1);
+  Mount(1)->OnUpdateInfo();  // as its next fill shows the target's marker
+  EXPECT_TRUE(PimTools::GetActive(Mount(1)->m_spriteEnchantSelect));
+  tab->OnAddEnchantWeaponUse(kSmall);  // another row: refused by the screen
+  EXPECT_EQ(Screen()->GetMaterial(), nullptr);
+  W(kMount0 + 1)->SetLevel(1);
+  tab->OnUpdateEnchant();
+  EXPECT_FALSE(PimTools::GetActive(Mount(1)->m_spriteEnchantSelect));
+  EXPECT_TRUE(PimTools::GetActive(Mount(1)->m_objEnchant));
+  EXPECT_EQ(Mount(1)->m_labelEnchantCount->text, "+1");
+}
+
+TEST_F(WeaponEnchantMode, DisassemblyIsHandedOnOnlyAfterTheAsksOK) {
+  tab->OnClickDisassemble(kSmall);
+  auto* ask = popups->GetPopUpUI<UIInventoryDisassembleAsk>(UI_DISASSEMBLE_ASK);
+  ASSERT_TRUE(ask && ask->IsOpened());
+  ask->Close();
+  Settle(ask);
+  EXPECT_TRUE(events.empty()) << "a cancelled ask hands nothing on";
+  tab->OnClickDisassemble(kSmall);
+  ask->OnDisassemble();
+  Settle(ask);
+  EXPECT_EQ(events, (std::vector<std::string>{"disassemble 300"}));
+}
+
+}  // namespace

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "net/HubFixture.h"
+#include "menus/UIEnchantAsks.h"
 #include "menus/UIInventoryWeapon.h"
 #include "menus/UIInventoryWeaponMenu.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
 #include "player/WeaponItemInfo.h"
-#include "ui/PopupFixture.h"
 
 namespace weapontest {
 
@@ -94,16 +94,8 @@ struct WeaponInventoryFixture : nettest::HubFixture {
                   [this](int64_t a) { Note("disassemble", a); });
     tab->SetInfo(state, nullptr, camera);
   }
-  // Stand-ins for the screens of other owners that the tab opens by identity.
-  virtual void RegisterOtherScreens() {
-    for (UI_ID id : {UI_INVENTORY_WEAPON_ENCHANT, UI_DISASSEMBLE_ASK})
-      UIPopUpTemplate::Register(eng->platform().resources, id, std::string("Test_") + std::string(UIPopUpTemplate::GetName(id)),
-                                [id](engine::GameObject& root) {
-                                  auto* p = root.AddComponent<uitest::TestPopUp>();
-                                  p->m_eId = id;
-                                  UITemplateTools::MakeFrame(root, *p, {.width = 400, .height = 300});
-                                });
-  }
+  // The enchant and disassembly screens the tab opens.
+  virtual void RegisterOtherScreens() { RegisterEnchantAskTemplates(eng->platform().resources); }
 
   void Note(const char* what, int64_t a, int64_t b = 0) {
     events.push_back(std::string(what) + " " + std::to_string(a) + (b ? " " + std::to_string(b) : ""));
