@@ -56,7 +56,8 @@ void UIInventoryWeapon::OpenEnchantMenu(UIInventoryWeaponItem* cell) {
 void UIInventoryWeapon::OnAddEnchantWeaponUse(int64_t lUID) {
   WeaponItemInfo* weapon = Find(lUID);
   UIInventoryWeaponEnchant* screen = OpenEnchantScreen();
-  if (!weapon || !screen) return;
+  // The server takes no mounted or base weapon as a material: such a choice would only fail there.
+  if (!weapon || !screen || weapon->IsEquiped() || weapon->IsBaseWeapon()) return;
   screen->AddEnchantItem(weapon);
   RefillGrid();
 }

@@ -331,6 +331,8 @@ TEST_F(WeaponEnchantMode, AFinishedEnchantmentClearsTheMarkersAndRefillsTheMount
   EXPECT_TRUE(PimTools::GetActive(Mount(1)->m_spriteEnchantSelect));
   tab->OnAddEnchantWeaponUse(kSmall);  // another row: refused by the screen
   EXPECT_EQ(Screen()->GetMaterial(), nullptr);
+  tab->OnAddEnchantWeaponUse(kMount0 + 2);  // the same row, but mounted and a base weapon
+  EXPECT_EQ(Screen()->GetMaterial(), nullptr) << "a mounted or base weapon is no material";
   W(kMount0 + 1)->SetLevel(1);
   tab->OnUpdateEnchant();
   EXPECT_FALSE(PimTools::GetActive(Mount(1)->m_spriteEnchantSelect));
