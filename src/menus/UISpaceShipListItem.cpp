@@ -81,6 +81,7 @@ void UISpaceShipListItemLevelUp::StopRepeat() {
 bool UISpaceShipListItemLevelUp::IsLevelUpEnabled() const { return PimTools::GetActive(m_objBtnLevelUpEnable); }
 
 bool UISpaceShipListItemLevelUp::ShowPrice(double dCost, double dGold) {
+  m_dPrice = dCost;
   const bool bAffordable = dGold >= dCost;
   ShowButton(m_objBtnLevelUpEnable, m_objBtnLevelUpDisable, bAffordable);
   if (!bAffordable) StopRepeat();

@@ -82,10 +82,15 @@ class UISpaceShipListItemLevelUp : public UISpaceShipListItem {
   // A held button stops repeating until it is pressed again.
   void StopRepeat();
   bool IsLevelUpEnabled() const;
+  // The price the row shows now (0 before its first gold refresh).
+  double GetPrice() const { return m_dPrice; }
 
  protected:
   // The price on both labels, the live look iff affordable (the repeat stops otherwise); returns that.
   bool ShowPrice(double dCost, double dGold);
+
+ private:
+  double m_dPrice = 0;
 };
 
 class UISpaceShipListItemShip : public UISpaceShipListItemLevelUp {
