@@ -10,10 +10,12 @@
 #include "menus/UIRankRewardScreens.h"
 #include "menus/UIRankScreens.h"
 #include "menus/UIRebirthScreens.h"
+#include "menus/UISpaceShip.h"
 #include "net/AdsManager.h"
 #include "player/GameData.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
+#include "player/SkillInfo.h"
 #include "scenes/Pellux.h"
 #include "scenes/TitleManager.h"
 #include "ui/PopUpManager.h"
@@ -56,6 +58,13 @@ void CloseThen(P& popup, F& callback) {
   auto then = Take(callback);
   popup.Close();
   if (then) then();
+}
+
+// The player level and every skill level together: a level-up raises it.
+int Levels(const PlayerGameInfo& state) {
+  int n = state.GetPlayerLevel();
+  for (const SkillInfo* skill : state.GetActiveSkillInfo()) n += skill->GetSkillLevel();
+  return n;
 }
 
 // Presses on through the steps, one press a frame, until the tutorial closes; one without its button
@@ -116,6 +125,7 @@ void AutoPlayer::Play(GameMode& mode) {
   const double now = m_engine.time().unscaledTime();
   if (now < m_nextShop) return;
   m_nextShop = now + kShopEvery;
+  ShopShip(*hub);
   Shop(events);
 }
 
@@ -140,11 +150,33 @@ void AutoPlayer::Aim(GameMode& mode, const UIGameManagerEvents& events) {
   if (best < std::numeric_limits<float>::max()) events.vrControlEvent(dir);
 }
 
-// Buys the cheapest level-up (the player's or a slot's) while the gold affords it; an offer the controller
-// refuses is left out for the rest of the round.
+// Presses the cheapest live level-up row of the ship panel while there is one; closing the panel reports
+// what was bought. The panel is opened only when its rows have something the gold affords.
+void AutoPlayer::ShopShip(UIGameManager& hub) {
+  UISpaceShip* ship = hub.m_UISpaceShip;
+  PlayerGameInfo& state = *PlayerGameInfo::Instance();
+  if (!ship || !ship->m_UISpaceShipList ||
+      !ship->m_UISpaceShipList->OnRefreshGoldInfo(&state, state.GetPlayerLevel(), state.GetGoldCount()))
+    return;
+  hub.OnClickSpaceShip();
+  for (int n = 0; n < kMaxBuysPerRound; ++n) {
+    UISpaceShipListItemLevelUp* cheapest = nullptr;
+    for (UIListItemBase* r : ship->m_UISpaceShipList->rows())
+      if (auto* row = dynamic_cast<UISpaceShipListItemLevelUp*>(r);
+          row && row->IsLevelUpEnabled() && (!cheapest || row->GetPrice() < cheapest->GetPrice()))
+        cheapest = row;
+    if (!cheapest) break;
+    const int before = Levels(state);
+    engine::Pointer::Tap(cheapest->m_objBtnLevelUpEnable);
+    if (Levels(state) == before) break;  // refused
+  }
+  ship->OnClickClose();
+}
+
+// Buys the cheapest slot level-up while the gold affords it; an offer the controller refuses is left out
+// for the rest of the round.
 void AutoPlayer::Shop(const UIGameManagerEvents& events) {
   PlayerGameInfo& state = *PlayerGameInfo::Instance();
-  constexpr int kPlayer = -1;
   std::vector<int> refused;
   for (int n = 0; n < kMaxBuysPerRound; ++n) {
     double cheapest = std::numeric_limits<double>::max();
@@ -155,14 +187,12 @@ void AutoPlayer::Shop(const UIGameManagerEvents& events) {
         choice = what;
       }
     };
-    if (events.playerLevelUpEvent) consider(kPlayer, GlobalFunction::CalPlayerLevelCost(state.GetPlayerLevel() + 1));
     if (events.slotLevelUpEvent)
       for (const CSlotInfoPtr& slot : state.GetSlotInfoList())
         if (slot) consider(slot->m_bySlotPos, GlobalFunction::CalAutoWeaponSlotLevelCost(slot->m_nSlotLevel + 1, slot->m_bySlotPos));
     const double gold = state.GetGoldCount();
     if (cheapest > gold) return;
-    if (choice == kPlayer) events.playerLevelUpEvent();
-    else events.slotLevelUpEvent(choice);
+    events.slotLevelUpEvent(choice);
     if (state.GetGoldCount() >= gold) refused.push_back(choice);
   }
 }

@@ -1,6 +1,7 @@
 // Plays the game as a player would, one call per frame after the engine's step: taps the intro's and the
 // title's start buttons; in a stage aims the main weapon at the nearest monster, holds the attack, buys
-// the player and slot level-ups the gold affords, all through the hub's callbacks; answers the open popups (results, offers, tutorials, and message boxes
+// the player and skill level-ups the gold affords through the ship panel's rows (opened, pressed, closed)
+// and the slot level-ups through the hub's callbacks; answers the open popups (results, offers, tutorials, and message boxes
 // when told) through their own result callbacks. It never presses the back key, and reads the game only
 // through the objects it is handed and the open-popup list.
 #pragma once
@@ -16,6 +17,7 @@ class Engine;
 class GameMode;
 class Pellux;
 class TitleManager;
+class UIGameManager;
 class UIPopUp;
 struct UIGameManagerEvents;
 
@@ -39,6 +41,7 @@ class AutoPlayer {
   void Play(GameMode& mode);
   void Aim(GameMode& mode, const UIGameManagerEvents& events);
   void Shop(const UIGameManagerEvents& events);
+  void ShopShip(UIGameManager& hub);
   void AnswerPopups();
   // True when the popup was answered (or is one that goes on by itself).
   bool Answer(UIPopUp& popup, double openFor);
