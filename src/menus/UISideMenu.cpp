@@ -4,6 +4,13 @@
 #include "ui/PimTools.h"
 #include "ui/UITemplateTools.h"
 
+void UISideMenuClipAnchor::Update() {
+  if (!m_panel || !m_widget) return;
+  const float fHeight = static_cast<float>(m_widget->height);
+  m_panel->baseClipRegion.w = fHeight;
+  m_panel->baseClipRegion.y = -fHeight * 0.5f;
+}
+
 void UISideMenu::Awake() {
   if (m_widgetBackGround) m_nMaxValue = m_widgetBackGround->height;
 }
@@ -74,6 +81,11 @@ UISideMenuFrame UISideMenu::MakeFrame(engine::GameObject& root, UISideMenu& menu
   panel->baseClipRegion = {0, -static_cast<float>(spec.height) * 0.5f, static_cast<float>(spec.width),
                            static_cast<float>(spec.height)};
   frame.content = panelObj;
+  if (spec.clipFromBackground) {
+    auto* anchor = panelObj->AddComponent<UISideMenuClipAnchor>();
+    anchor->m_panel = panel;
+    anchor->m_widget = frame.background;
+  }
   if (spec.close) {
     engine::Button* close = UITemplateTools::MakeButton(&root, "Close", [&menu] { menu.OnClickClose(); }, 80, 80);
     close->transform().SetLocalPosition({static_cast<float>(spec.width) * 0.5f - 40, -40, 0});

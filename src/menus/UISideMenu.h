@@ -18,12 +18,22 @@ struct UISideMenuFrameSpec {
   int width = 420, height = 640;  // the open size of the background
   int minValue = 0;               // the rolled-up height
   bool close = true;              // a close control bound to OnClickClose
+  bool clipFromBackground = true; // the contents clip follows the background's height every frame
 };
 
 struct UISideMenuFrame {
   engine::GameObject* content = nullptr;  // under the contents panel
   engine::Sprite* background = nullptr;
   engine::GameObject* close = nullptr;
+};
+
+// Keeps a clipping panel's region as tall as a widget hung from the panel's top edge (the menu's
+// background), so that a menu opened again after a roll-up shows its contents.
+class UISideMenuClipAnchor : public engine::Component {
+ public:
+  engine::Panel* m_panel = nullptr;
+  engine::Widget* m_widget = nullptr;
+  void Update() override;
 };
 
 class UISideMenu : public engine::Component {

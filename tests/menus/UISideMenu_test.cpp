@@ -23,7 +23,8 @@ struct SideMenu : ::testing::Test {
     go = e.Create("Menu");
     go->SetActive(false);
     menu = go->AddComponent<UISideMenu>();
-    frame = UISideMenu::MakeFrame(*go, *menu, {.width = 400, .height = kOpenHeight, .minValue = kMinHeight});
+    frame = UISideMenu::MakeFrame(
+        *go, *menu, {.width = 400, .height = kOpenHeight, .minValue = kMinHeight, .clipFromBackground = false});
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) e.Step(kDt);
@@ -90,6 +91,23 @@ TEST_F(SideMenu, TheRollUpSetsTheClipHeightAndTheOpeningLeavesIt) {
   Step(20);
   EXPECT_EQ(Height(), kOpenHeight);
   EXPECT_EQ(menu->m_panelContents->baseClipRegion.w, kMinHeight);
+}
+
+TEST(SideMenuFrame, TheFramesClipFollowsTheBackgroundSoAReopenedMenuShowsItsContents) {
+  engine::CaptureLog log;
+  engine::Engine e{engine::PlatformOptions{.log = &log}};
+  engine::GameObject* go = e.Create("Menu");
+  go->SetActive(false);
+  auto* menu = go->AddComponent<UISideMenu>();
+  UISideMenu::MakeFrame(*go, *menu, {.height = kOpenHeight, .minValue = kMinHeight});
+  for (int round = 0; round < 2; ++round) {
+    PimTools::SetActive(go, true);
+    for (int i = 0; i < 20; ++i) e.Step(kDt);
+    EXPECT_EQ(menu->m_panelContents->baseClipRegion.w, kOpenHeight) << round;
+    menu->OnClickClose();
+    for (int i = 0; i < 20; ++i) e.Step(kDt);
+    EXPECT_EQ(menu->m_panelContents->baseClipRegion.w, kMinHeight) << round;
+  }
 }
 
 TEST_F(SideMenu, TheCloseControlRollsTheMenuUpAndAClosedMenuIgnoresIt) {
