@@ -9,10 +9,7 @@
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataRows.h"
 #include "engine/engine.h"
-#if __has_include("menus/UIADSBuffInfoBox.h")
 #include "menus/UIADSBuffInfoBox.h"
-#define SHIP_HAS_ADS_BOX 1
-#endif
 #include "menus/UISpaceShipListItem.h"
 #include "net/AdsManager.h"
 #include "net/WebNetwork.h"
@@ -143,7 +140,6 @@ void UISpaceShipListItemAdsBuff::OnActiveBuff(Buff* buff) {
 
 void UISpaceShipListItemAdsBuff::OnClickShowAds() {
   if (!m_bReadyAds || m_Buff || Fill() < 1 || !m_dataContents) return;
-#ifdef SHIP_HAS_ADS_BOX
   PopUpManager* manager = PopUpManager::Instance();
   auto* box = manager ? manager->OpenPopUpUI<UIADSBuffInfoBox>(UI_ADS_BUFF_INFO) : nullptr;
   if (!box) return;
@@ -163,7 +159,6 @@ void UISpaceShipListItemAdsBuff::OnClickShowAds() {
     default: break;
   }
   box->SetInfo(m_dataContents, strTitle, strText);
-#endif
 }
 
 void UISpaceShipListItemAdsBuff::OnShowADS() {

@@ -3,6 +3,8 @@
 #include "battle/Player.h"
 #include "engine/engine.h"
 #include "menus/UICharacterInfo.h"
+#include "menus/UIRebirthScreens.h"
+#include "menus/UISkillInfo.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UISpaceShipInfo.h"
 #include "player/PlayerGameInfo.h"
@@ -179,6 +181,15 @@ void UISpaceShip::OnShowDetailInfo(UISpaceShipListItem* uiItem) {
       if (auto* popup = manager->OpenPopUpUI<UICharacterInfo>(UI_CHARACTER_INFO))
         popup->SetInfo(m_getPlayer, info.GetEquipCharacterItem(), info.GetPlayerLevel(), info.GetRebirthCount(),
                        info.GetBestStageLevel());
+      break;
+    case SSLIT_Skill:
+      if (auto* popup = manager->OpenPopUpUI<UISkillInfo>(UI_SKILL_INFO))
+        popup->SetInfo(static_cast<UISpaceShipListItemSkill*>(uiItem)->GetSkillInfo(), m_getPlayer);
+      break;
+    case SSLIT_Rebirth:
+      if (auto* popup = manager->OpenPopUpUI<UIRebirthInfo>(UI_REBIRTH_INFO))
+        popup->SetInfo(info.GetEquipCharacterItem(), info.GetRebirthCount(), info.GetPlayerLevel(),
+                       info.GetCurStageLevel());
       break;
     default: break;
   }

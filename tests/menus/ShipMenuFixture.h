@@ -13,6 +13,7 @@
 #include "battle/CommandRig.h"
 #include "engine/http.h"
 #include "engine/input.h"
+#include "menus/SlotMenuTemplates.h"
 #include "menus/UISpaceShip.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
@@ -38,7 +39,7 @@ struct ShipMenu : HttpHolder, battletest::BattleFixture {
   UISpaceShip* ship = nullptr;
   engine::GameObject* badge = nullptr;
   int playerLevelUps = 0;
-  std::vector<int> skillLevelUps, exchanges, adsBuffs;
+  std::vector<int> skillLevelUps, exchanges, adsBuffs, adsGems, adsCoolTimes;
   int rebirths = 0;
 
   ShipMenu() : BattleFixture(nullptr, &http) {
@@ -50,6 +51,7 @@ struct ShipMenu : HttpHolder, battletest::BattleFixture {
     engine::Resources& res = e.platform().resources;
     RegisterFrameworkPopUpTemplates(res);
     RegisterShipMenuTemplates(res);
+    RegisterSlotMenuTemplates(res);
     rig.Build(e, &container->transform());
     commandtest::CommandRig::Reindex(e);
     engine::GameObject* root = e.Create("UI Root");
@@ -79,6 +81,8 @@ struct ShipMenu : HttpHolder, battletest::BattleFixture {
     ev.goldExchangeEvent = [this](int n, engine::Vector3) { exchanges.push_back(n); };
     ev.getGoldExchangeCountEvent = [] { return 1234.0; };
     ev.startAdsBuffEvent = [this](int i) { adsBuffs.push_back(i); };
+    ev.startAdsGetGemEvent = [this](int i, engine::Vector3) { adsGems.push_back(i); };
+    ev.startAdsInitSkillCoolTimeEvent = [this](int i) { adsCoolTimes.push_back(i); };
     ev.rebirthEvent = [this] { ++rebirths; };
     return ev;
   }

@@ -5,6 +5,7 @@
 #include "ShipMenuFixture.h"
 #include "battle/BuffManager.h"
 #include "data/OrbaltDataManager.h"
+#include "menus/UIADSBuffInfoBox.h"
 #include "net/AdsManager.h"
 
 namespace shiptest {
@@ -78,6 +79,38 @@ TEST_F(VideoRows, ARunningBoostShowsItsTimePlusTheCoolTimeAndItsEndStoresTheUseT
   EXPECT_NEAR(state->GetSCPowerTime().SecondsSince(end), 0, 0.1);
   Step();
   EXPECT_LT(Fill(row), 0.01f) << "cooling from the end of the boost";
+}
+
+// A live offer opens its box; after a rewarded video the server is asked first, and only its acceptance
+// pays, once, and starts the cool time.
+void OfferPaysOnceTheServerAccepts(VideoRows& t, SCT eType, const std::vector<int>& calls) {
+  t.Open();
+  auto* row = t.Row(eType);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(VideoRows::Live(row));
+  engine::Pointer::Tap(row->m_objBtnEnable);
+  auto* box = t.manager->GetPopUpUI<UIADSBuffInfoBox>(UI_ADS_BUFF_INFO);
+  ASSERT_TRUE(box && box->IsOpened());
+  EXPECT_EQ(box->m_labelTitle->text, OrbaltDataManager::ToLocalize(row->m_dataContents->m_strViewPopupTitle));
+  box->Close();
+  t.Step(30);
+  row->OnShowAdsDone();
+  t.Step();
+  ASSERT_EQ(t.Requests("game/onSpecialContents"), 1);
+  EXPECT_TRUE(calls.empty());
+  for (const auto& op : t.http.pending())
+    if (op->request().url.ends_with("game/onSpecialContents")) t.http.Reply(op, 200, R"({"result": 1, "data": ""})");
+  t.Step(3);
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_FALSE(VideoRows::Live(row)) << "cooling from now";
+}
+
+TEST_F(VideoRows, TheGemOfferPaysOnceTheServerAccepts) {
+  OfferPaysOnceTheServerAccepts(*this, SCT::SCT_GetGem, adsGems);
+}
+
+TEST_F(VideoRows, TheCoolDownResetPaysOnceTheServerAccepts) {
+  OfferPaysOnceTheServerAccepts(*this, SCT::SCT_InitSkillCoolTIme, adsCoolTimes);
 }
 
 }  // namespace

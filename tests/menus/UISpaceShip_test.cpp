@@ -7,6 +7,8 @@
 #include "ShipMenuFixture.h"
 #include "data/rtDataMethod.h"
 #include "menus/UICharacterInfo.h"
+#include "menus/UIRebirthScreens.h"
+#include "menus/UISkillInfo.h"
 #include "menus/UISpaceShipInfo.h"
 #include "net/WebNetwork.h"
 #include "ui/UIMessageBox.h"
@@ -184,6 +186,16 @@ TEST_F(ShipMenu, TappedRowsOpenTheirDetailsAndTheOffersOpenNothing) {
   EXPECT_TRUE(info->IsOpened());
   EXPECT_EQ(info->m_labelName->text, state->GetEquipSpaceShipItem()->GetItemName());
   info->Close();
+  Step(30);
+  RowOf<UISpaceShipListItemSkill>()->OnClick();
+  auto* skill = manager->GetPopUpUI<UISkillInfo>(UI_SKILL_INFO);
+  ASSERT_TRUE(skill && skill->IsOpened());
+  skill->Close();
+  Step(30);
+  RowOf<UISpaceShipListItemRebirth>()->OnClick();
+  auto* rebirth = manager->GetPopUpUI<UIRebirthInfo>(UI_REBIRTH_INFO);
+  ASSERT_TRUE(rebirth && rebirth->IsOpened());
+  rebirth->Close();
   Step(30);
   RowOf<UISpaceShipListItemGoldExchange>()->OnClick();
   RowOf<UISpaceShipListItemAdsBuff>()->OnClick();
