@@ -19,6 +19,7 @@
 #include "menus/UIInventory.h"
 #include "menus/UIRewardWeaponComplete.h"
 #include "menus/UISpaceShip.h"
+#include "menus/UIQuestScreens.h"
 #include "menus/UIRankScreens.h"
 #include "menus/UITimeWarpScreens.h"
 #include "net/WebNetwork.h"
@@ -163,6 +164,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   RegisterSlotMenuTemplates(e.platform().resources);
   RegisterRankTemplates(e.platform().resources);
   UIInventory::RegisterTemplate(e.platform().resources);
+  RegisterQuestTemplates(e.platform().resources);
   std::string why;
   if (!UIPopUpTemplate::CheckAtStartUp(kStartUpPopUps, &why)) {
     if (error) *error = why;

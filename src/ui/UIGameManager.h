@@ -222,8 +222,20 @@ class UIGameManager : public engine::Component {
   class UIPopUp* OpenRankAsk();
   // One pending ranking result (60): its claim's gems are merged, so they fly only as a show.
   class UIPopUp* OpenRankReward(const class CRankRewardResult& result);
+  // The quest list (37) with the quest manager's live list and the next video time.
   void OnClickQuest();
+  // A quest's claim: the quest list's counts reported, then "quest/rewardQuest" behind the waiting screen.
+  void OnQuestReward(class QuestInfo* questInfo);
+  // Its reply: merged, the reward credited once (by the reply's total or here), the reward popup (38),
+  // the chain moved on and the list sent.
+  void OnQuestRewardSuccess(class QuestInfo* questInfo, const std::string& strData);
+  // The reward popup has closed: the list and the counters show what the player holds.
+  void OnQuestRewardDone();
+  // A quest-screen video's reward: flown from the video row, or from the middle of the screen when the
+  // quest list has been closed meanwhile.
   void OnRewardShowAds(stItemInfo rewardGemInfo, stItemInfo rewardGoldInfo);
+  void CreditQuestCurrency(const class rtDataItem* row, double dCount, const std::string& strData);
+  void RefreshQuestList();
   void OnTimeWarp();
 
 

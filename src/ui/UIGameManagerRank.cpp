@@ -1,12 +1,22 @@
 // The ranking, quest and time-warp menus of the hub.
 #include "ui/UIGameManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/OrbaltDataManager.h"
+#include "data/rtDataMethod.h"
+#include "data/rtDataRows.h"
+#include "engine/log.h"
+#include "menus/UIQuestScreens.h"
 #include "menus/UIRankRewardScreens.h"
 #include "menus/UIRankScreens.h"
 #include "menus/UITimeWarpScreens.h"
 #include "net/SocialManager.h"
+#include "net/NetworkReplies.h"
+#include "net/WebNetwork.h"
 #include "player/PlayerGameInfo.h"
+#include "player/QuestInfo.h"
+#include "player/QuestManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/UILineMessage.h"
 
@@ -14,6 +24,15 @@ namespace {
 
 // The usable time-warp stage: the whole part of the best stage times 0.2, in single precision.
 int UsableTimeWarpStage(int nBestStage) { return static_cast<int>(static_cast<float>(nBestStage) * 0.2f); }
+
+// Whether a reply's data carries the total of that currency (the key the merge reads as the balance).
+bool ReplyHoldsTotal(const std::string& strData, CommDefine::GoodsType eType) {
+  const char* key = eType == CommDefine::GoodsType::GT_Gem    ? "gem"
+                    : eType == CommDefine::GoodsType::GT_Coin ? "gold"
+                                                              : "rebirth_point";
+  const nlohmann::json data = nlohmann::json::parse(strData, nullptr, false);
+  return data.is_object() && data.contains(key) && !data[key].is_null();
+}
 
 template <class T>
 T* OpenMenu(UI_ID eID) {
@@ -73,8 +92,104 @@ UIPopUp* UIGameManager::OpenRankReward(const CRankRewardResult& result) {
 
 // ---- quests ----
 
-void UIGameManager::OnClickQuest() {}
-void UIGameManager::OnRewardShowAds(stItemInfo, stItemInfo) {}
+void UIGameManager::OnClickQuest() {
+  PlayerGameInfo* state = m_getPlayerGameInfo;
+  QuestManager* quests = QuestManager::Instance();
+  auto* popup = state && quests ? OpenMenu<UIQuest>(UI_QUEST) : nullptr;
+  if (!popup) return;
+  engine::Ref<UIGameManager> self(this);
+  popup->SetEvent(
+      [self](QuestInfo* quest) {
+        if (self) self->OnQuestReward(quest);
+      },
+      m_events.showAdsRewardEvent, m_events.checkCanShowAdsEvent,
+      [self](int nItemIndex, double dCount, engine::Camera* camera, engine::Vector3 vPos) {
+        if (self) self->OnRewardGoodsItem(nItemIndex, dCount, camera, vPos);
+      });
+  popup->SetInfo(quests->GetQuestInfoList(), state->GetNextShowAdsLastTime());
+}
+
+void UIGameManager::OnQuestReward(QuestInfo* questInfo) {
+  if (!questInfo || !m_getPlayerGameInfo) return;
+  // The server pays on the counts it has stored: the counts made since the last report go first (a report
+  // already pending carries them as well, since a list is written when it is sent).
+  WebNetwork::Instance()->OnSendUpdateQuestInfo(m_getPlayerGameInfo->GetAccessToken());
+  engine::Ref<UIGameManager> self(this);
+  std::function<void(QuestInfo*, const std::string&)> onSuccess = [self](QuestInfo* quest, const std::string& data) {
+    if (self) self->OnQuestRewardSuccess(quest, data);
+  };
+  if (WebNetwork::Instance()->OnSendQuestReward(m_getPlayerGameInfo->GetAccessToken(),
+                                                m_getPlayerGameInfo->GetGoldCount(), questInfo, std::move(onSuccess),
+                                                &PopUpManager::HideLoading))
+    PopUpManager::ShowLoading();
+}
+
+void UIGameManager::OnQuestRewardSuccess(QuestInfo* questInfo, const std::string& strData) {
+  PlayerGameInfo* state = m_getPlayerGameInfo;
+  if (!state) return;
+  const bool merged = state->EditItemInfo(strData);
+  GDReceiveOneReawrdInfo reward;
+  const bool read = reward.StartJsonDecode(strData) && reward.rewardItem;
+  const rtDataMethod* method = OrbaltDataManager::GetMethod();
+  const rtDataItem* row = read && method ? method->GetItem(reward.rewardItem->m_nDataIndex) : nullptr;
+  if (!row) {
+    engine::LogWarning("UIGameManager: the quest reward reply names no reward item; only its merge counts");
+  } else {
+    if (merged) CreditQuestCurrency(row, reward.rewardItem->m_dCount, strData);
+    if (auto* popup = OpenMenu<UIQuestRewrad>(UI_QUEST_REWARD)) {
+      engine::Ref<UIGameManager> self(this);
+      popup->SetEvent([self] {
+        if (self) self->OnQuestRewardDone();
+      });
+      popup->UIRewardGoodsEffect::SetEvent(
+          [self](int nItemIndex, double dCount, engine::Camera* camera, engine::Vector3 vPos) {
+            if (self) self->OnShowRewardGoodsItem(nItemIndex, dCount, camera, vPos);
+          });
+      popup->SetInfo(row, reward.rewardItem->m_dCount);
+    }
+  }
+  if (questInfo) questInfo->OnGetedReward();
+  if (QuestManager* quests = QuestManager::Instance()) quests->SortQuest();
+  RefreshQuestList();
+  WebNetwork::Instance()->OnSendUpdateQuestInfo(state->GetAccessToken());
+}
+
+void UIGameManager::OnQuestRewardDone() {
+  RefreshQuestList();
+  OnInitGoods();
+}
+
+void UIGameManager::OnRewardShowAds(stItemInfo rewardGemInfo, stItemInfo rewardGoldInfo) {
+  PopUpManager* popups = PopUpManager::Instance();
+  auto* quests = popups && popups->IsPopupUIOpened(UI_QUEST) ? popups->GetPopUpUI<UIQuest>(UI_QUEST) : nullptr;
+  if (!quests) {
+    // The video's goods are credited as their icons land: they fly even without the list.
+    OnRewardGoodsItem(rewardGemInfo.nItemIndex, rewardGemInfo.dItemCount, engine::Vector3::zero());
+    OnRewardGoodsItem(rewardGoldInfo.nItemIndex, rewardGoldInfo.dItemCount, engine::Vector3::zero());
+    return;
+  }
+  const engine::DateTime next = m_getPlayerGameInfo ? m_getPlayerGameInfo->GetNextShowAdsLastTime() : engine::DateTime();
+  quests->OnRewardShowAds(rewardGemInfo, rewardGoldInfo, next);
+  quests->OnRefreshInfo();
+}
+
+// A currency reward the reply does not carry as a total is credited here, once; the flight only shows it.
+void UIGameManager::CreditQuestCurrency(const rtDataItem* row, double dCount, const std::string& strData) {
+  const auto* goods = dynamic_cast<const rtDataGoods*>(row);
+  if (!goods || !m_getPlayerGameInfo || ReplyHoldsTotal(strData, goods->m_eGoodsType)) return;
+  if (goods->m_eGoodsType == CommDefine::GoodsType::GT_Gem)
+    m_getPlayerGameInfo->AddDia(dCount);
+  else if (goods->m_eGoodsType == CommDefine::GoodsType::GT_Coin)
+    m_getPlayerGameInfo->AddGold(dCount);
+  else if (goods->m_eGoodsType == CommDefine::GoodsType::GT_RebirthPoint)
+    m_getPlayerGameInfo->AddRebirthPoint(dCount);
+}
+
+void UIGameManager::RefreshQuestList() {
+  PopUpManager* popups = PopUpManager::Instance();
+  if (popups && popups->IsPopupUIOpened(UI_QUEST))
+    if (auto* quests = popups->GetPopUpUI<UIQuest>(UI_QUEST)) quests->OnRefreshInfo();
+}
 
 // ---- time warp ----
 
