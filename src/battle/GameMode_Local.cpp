@@ -6,6 +6,7 @@
 #include "battle/Player.h"
 #include "core/AudioManager.h"
 #include "data/rtDataRows.h"
+#include "engine/log.h"
 #include "net/WebNetwork.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
@@ -65,8 +66,16 @@ void GameMode::OnAutoWeaponSlotLevelUp(int nSlotPos) {
   PlayerGameInfo& state = State();
   // Without a slot record the player state changes nothing, so nothing is paid or shown either.
   if (!state.GetSlotInfo(nSlotPos)) return;
+  if (GlobalFunction::IsAutoWeaponSlotLock(GlobalFunction::GetSlotData(nSlotPos), state.GetPlayerLevel(),
+                                           state.GetRebirthCount())) {
+    engine::LogWarning("GameMode: slot " + std::to_string(nSlotPos) + " is locked; no level-up");
+    return;
+  }
   const double cost = GlobalFunction::CalAutoWeaponSlotLevelCost(state.GetSlotLevel(nSlotPos) + 1, nSlotPos);
-  if (!CanPay(cost)) return;
+  if (!CanPay(cost)) {
+    engine::LogWarning("GameMode: the gold does not cover slot " + std::to_string(nSlotPos) + "'s level-up");
+    return;
+  }
   state.OnSlotLevelUp(nSlotPos);
   Player* player = GetPlayer();
   if (!player) return;

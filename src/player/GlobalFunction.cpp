@@ -292,6 +292,12 @@ const rtDataAutoWeaponSlot* GlobalFunction::GetSlotData(int nSlotPos) {
   return nullptr;
 }
 
+bool GlobalFunction::IsAutoWeaponSlotLock(const rtDataAutoWeaponSlot* dataSlot, int nPlayerLevel, int nRebirthCount) {
+  if (!dataSlot) return true;
+  const bool byRebirth = dataSlot->m_eOpenConditionType == CommDefine::AutoWeaponOpenConditionType::AWOCT_Rebirth;
+  return (byRebirth ? nRebirthCount : nPlayerLevel) < dataSlot->m_nLevelLimit;
+}
+
 double GlobalFunction::GetWaponSlotInitAttackValue(int nEquipPos) {
   const rtDataAutoWeaponSlot* row = GetSlotData(nEquipPos);
   return row ? row->m_dInitAttackValue : 1.0;

@@ -65,6 +65,9 @@ class GlobalFunction {
   static int32_t GetDisassembleGetGemCount(const WeaponItemInfo* weapon);
   // The slot row of a position, none for a negative position or one without a row.
   static const rtDataAutoWeaponSlot* GetSlotData(int nSlotPos);
+  // A slot stays locked while its open condition is unmet (player level, or rebirth count, below the row's
+  // limit); a slot without a row is always locked.
+  static bool IsAutoWeaponSlotLock(const rtDataAutoWeaponSlot* dataSlot, int nPlayerLevel, int nRebirthCount);
   // The slot row's initial attack value, 1 without a row (the user weapon, position -1).
   static double GetWaponSlotInitAttackValue(int nEquipPos);
   // A weapon's base attack for a level: init × level below the first growth level F; from F on, each block

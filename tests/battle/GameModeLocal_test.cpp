@@ -46,6 +46,16 @@ struct LocalCommands : BattleFixture {
   // The first active skill (its level row index) and slot record.
   SkillInfo* Skill() const { return state->GetActiveSkillInfo().empty() ? nullptr : state->GetActiveSkillInfo()[0]; }
   static float Rate(const char* key) { return GetKeyValueFloat(key); }
+  // The player level (or rebirth count) that opens the slot at that position.
+  void Reach(int nSlotPos) {
+    const rtDataAutoWeaponSlot* row = GlobalFunction::GetSlotData(nSlotPos);
+    ASSERT_NE(row, nullptr);
+    GameData& data = *state->GetGameData();
+    if (row->m_eOpenConditionType == CommDefine::AutoWeaponOpenConditionType::AWOCT_Rebirth)
+      data.m_nRebirthCount = std::max(data.m_nRebirthCount, row->m_nLevelLimit);
+    else
+      data.m_nPlayerLevel = std::max(data.m_nPlayerLevel, row->m_nLevelLimit);
+  }
 
   // What the commands change, as text.
   std::string Progress() const {
@@ -81,7 +91,7 @@ const Priced kPriced[] = {
                    : -1.0;
      },
      [](LocalCommands& t) { t.Mode().OnSkillLevelUp(t.Skill()->GetSkillIndex()); }},
-    {"slot level", [](LocalCommands&) {},
+    {"slot level", [](LocalCommands& t) { t.Reach(1); },
      [](LocalCommands& t) { return GlobalFunction::CalAutoWeaponSlotLevelCost(t.state->GetSlotLevel(1) + 1, 1); },
      [](LocalCommands& t) { t.Mode().OnAutoWeaponSlotLevelUp(1); }},
     {"slot skill",
@@ -152,6 +162,7 @@ TEST_F(LocalCommands, OpeningASlotMountsTheWeaponAssignedToIt) {
   ASSERT_NE(state->GetEquipAutoWeaponItem(2), nullptr);
   EXPECT_FALSE(rig.player->IsEquipedSlotAutoWeapon(2));
   SetGold(1e9);
+  Reach(2);
   Mode().OnAutoWeaponSlotLevelUp(2);
   EXPECT_TRUE(state->GetSlotInfo(2)->m_bOpened);
   EXPECT_EQ(state->GetSlotLevel(2), 1);
@@ -171,12 +182,53 @@ TEST_F(LocalCommands, SlotsThatCannotTakeTheCommandCostNothing) {
   ASSERT_NE(row, nullptr);
   const int needed = row->listSlotAbility.ToList()[0]->m_nActiveLevel;
   ASSERT_GT(needed, 1) << "the case needs a skill above the first level";
+  Reach(3);
   Mode().OnAutoWeaponSlotLevelUp(3);
   const double gold = Gold();
   const std::string open = Progress();
   Mode().OnAutoWeaponSlotBuySkill(3);
   EXPECT_EQ(Progress(), open);
   EXPECT_EQ(Gold(), gold);
+}
+
+TEST_F(LocalCommands, ALockedSlotIsNeitherOpenedNorLevelledWhateverTheGold) {
+  // Slot 1 opens at player level 5, slot 7 after one rebirth.
+  struct Case {
+    int slot, playerLevel, rebirths;
+    bool opens;
+  } cases[] = {{1, 4, 0, false}, {1, 5, 0, true}, {7, 99, 0, false}, {7, 1, 1, true}};
+  // A new player has records for slots 0 to 6 only: the eighth is added as a reborn player's would be.
+  auto eighth = std::make_shared<CSlotInfo>();
+  eighth->m_bySlotPos = 7;
+  state->GetGameData()->m_listSlotInfo.push_back(eighth);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " level " << c.playerLevel << " rebirths " << c.rebirths);
+    const rtDataAutoWeaponSlot* row = GlobalFunction::GetSlotData(c.slot);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(state->GetSlotInfo(c.slot), nullptr);
+    ASSERT_EQ(GlobalFunction::IsAutoWeaponSlotLock(row, c.playerLevel, c.rebirths), !c.opens) << "the case's data";
+    state->GetGameData()->m_nPlayerLevel = c.playerLevel;
+    state->GetGameData()->m_nRebirthCount = c.rebirths;
+    SetGold(1e9);
+    const int level = state->GetSlotLevel(c.slot);
+    log.Clear();
+    Mode().OnAutoWeaponSlotLevelUp(c.slot);
+    EXPECT_EQ(state->GetSlotLevel(c.slot), c.opens ? level + 1 : level);
+    EXPECT_EQ(state->GetSlotInfo(c.slot)->m_bOpened, c.opens || level > 0);
+    EXPECT_EQ(Gold() < 1e9, c.opens);
+    EXPECT_EQ(log.Contains("is locked"), !c.opens);
+  }
+}
+
+TEST_F(LocalCommands, AShortSlotLevelUpChangesNothingAndSaysSo) {
+  Reach(1);
+  const double price = GlobalFunction::CalAutoWeaponSlotLevelCost(state->GetSlotLevel(1) + 1, 1);
+  SetGold(price - 1);
+  const std::string before = Progress();
+  Mode().OnAutoWeaponSlotLevelUp(1);
+  EXPECT_EQ(Progress(), before);
+  EXPECT_EQ(Gold(), price - 1);
+  EXPECT_TRUE(log.Contains("does not cover"));
 }
 
 TEST_F(LocalCommands, ASkillUseIsReportedWithAStageUpdate) {
