@@ -10,6 +10,7 @@
 #include "battle/Player.h"
 #include "data/OrbaltDataManager.h"
 #include "menus/UISpaceShip.h"
+#include "menus/UIWeapon.h"
 #include "data/rtDataMethod.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -95,6 +96,7 @@ void UIGameManager::SetEvent(UIGameManagerEvents events) {
                             m_events.rebirthEvent);
     m_UISpaceShip->m_objNew = m_objNewSpaceShip;
   }
+  if (m_UIWeapon) m_UIWeapon->SetEvent(m_events.slotLevelUpEvent, m_events.slotBuySkillEvent);
   if (m_UIBossBattle) m_UIBossBattle->SetEvent(m_events.bossBattleTimeDoneEvent);
 }
 
@@ -102,12 +104,14 @@ void UIGameManager::SetInfo(PlayerGameInfo* gameInfo, Player* player, float fMax
   m_getPlayerGameInfo = gameInfo;
   m_getPlayer = player;
   if (m_UISpaceShip) m_UISpaceShip->SetInfo(gameInfo, player);
+  if (m_UIWeapon) m_UIWeapon->SetInfo(gameInfo, player);
   if (m_UIPlayerInfo) m_UIPlayerInfo->SetFever(fMaxFever, fFever);
   PimTools::SetActive(m_objRank, gameInfo && gameInfo->GetRankType() != RT_None);
   // A stored type that is neither control would hide both: it shows the stick.
   OnChangeController(OptionManager::GetPadType() == VRT_Pad ? VRT_Pad : VRT_Stick);
   InitSkill();
   if (m_UISpaceShip && gameInfo) m_UISpaceShip->OnRefreshGoldInfo(gameInfo->GetGoldCount());
+  if (m_UIWeapon && gameInfo) m_UIWeapon->OnRefreshGoldInfo(m_objNewWeapon, gameInfo->GetGoldCount());
   RefreshInventory();
 }
 
@@ -117,6 +121,7 @@ void UIGameManager::OnRefreshInfo() {
   RefreshSkillInfo();
   RefreshInventory();
   if (m_UISpaceShip) m_UISpaceShip->OnRefreshInfo();
+  if (m_UIWeapon) m_UIWeapon->OnRefreshInfo();
 }
 
 void UIGameManager::RefreshSkillInfo() {
@@ -146,6 +151,7 @@ void UIGameManager::OnChangeLanguage() {
     SetSpaceShipName(m_getPlayerGameInfo->GetEquipSpaceShipItem()->GetItemName());
   if (PimTools::GetActive(m_UIBossBattle) && m_UIBossBattle->IsBossBattle()) m_UIBossBattle->OnChangeLanguage();
   if (m_UISpaceShip) m_UISpaceShip->OnChangeLanguage();
+  if (m_UIWeapon) m_UIWeapon->OnChangeLanguage();
 }
 
 void UIGameManager::SetSpaceShipName(const std::string& strName) {
@@ -265,6 +271,7 @@ void UIGameManager::OnEquipUserWeapon(WeaponItemInfo* weaponItemInfo) {
 
 void UIGameManager::OnCloseSideMenu() {
   if (m_UISpaceShip) m_UISpaceShip->OnClickClose();
+  if (m_UIWeapon) m_UIWeapon->OnClickClose();
 }
 
 void UIGameManager::OnActiveBuff(Buff* buff) {
@@ -289,6 +296,7 @@ void UIGameManager::OnAddGold(double dAddGold) {
   if (!m_UIGoods) return;
   m_UIGoods->AddGold(dAddGold);
   if (m_UISpaceShip) m_UISpaceShip->OnRefreshGoldInfo(m_UIGoods->GetGold());
+  if (m_UIWeapon) m_UIWeapon->OnRefreshGoldInfo(m_objNewWeapon, m_UIGoods->GetGold());
 }
 
 void UIGameManager::OnAddGem(double dAddGem) {

@@ -2,6 +2,7 @@
 #include "engine/engine.h"
 #include "engine/transform_animation.h"
 #include "menus/UISpaceShip.h"
+#include "menus/UIWeapon.h"
 #include "ui/HUDManager.h"
 #include "ui/PimTools.h"
 #include "ui/UIActiveSkill.h"
@@ -182,6 +183,7 @@ UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* 
   hub->m_UINormalAttack = MakeAttack(go);
   MakeMenuButtons(hub, go);
   hub->m_UISpaceShip = UISpaceShip::Create(go);
+  hub->m_UIWeapon = UIWeapon::Create(go);
   hub->m_UIGoods = UIGoods::Create(go);
   UIGetItem::RegisterTemplate(hub->engine().platform().resources);
   hub->m_UIGetItemManagerHUD = UT::MakeChild(go, "GetItemHUD")->AddComponent<UIGetItemManager>();

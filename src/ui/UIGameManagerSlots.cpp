@@ -1,4 +1,11 @@
 // The weapon-slot side panel's button.
+#include "menus/UIWeapon.h"
+#include "ui/PimTools.h"
 #include "ui/UIGameManager.h"
 
-void UIGameManager::OnClickWeapon() {}
+// Opening an open panel only fills it again.
+void UIGameManager::OnClickWeapon() {
+  if (!m_UIWeapon) return;
+  PimTools::SetActive(m_UIWeapon, true);
+  m_UIWeapon->OnOpen();
+}

@@ -1,0 +1,107 @@
+// The weapon-slot menu built in code: the side-menu frame with one scrolling list and its row template.
+#include "engine/engine.h"
+#include "menus/UIWeapon.h"
+#include "ui/PimTools.h"
+#include "ui/UIButtonPress.h"
+#include "ui/UIScrollViewOptimize.h"
+#include "ui/UITemplateTools.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using UT = UITemplateTools;
+
+constexpr int kMenuWidth = 440;
+constexpr int kMenuHeight = 600;
+constexpr int kRowWidth = 420;
+constexpr int kRowHeight = 120;
+constexpr Vector3 kMenuPos{-400, 260, 0};  // where the ship menu is: one side menu shows at a time
+constexpr Vector3 kButtonPos{140, -15, 0};
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 70;
+constexpr const char* kRowPath = "UI/Weapon/Slot";
+
+engine::Label* LabelAt(GameObject* parent, const char* name, Vector3 pos, int w = 200, int h = 30) {
+  engine::Label* l = UT::MakeLabel(parent, name, w, h);
+  l->transform().SetLocalPosition(pos);
+  return l;
+}
+
+// One button of the row as its live look (carrying the action) and its greyed look, each with its caption
+// (a fixed label, in the row's order) and a price label.
+void MakeButtonPair(UIWeaponListItem& row, const char* name, std::function<void()> onClick,
+                    GameObject*& objEnable, GameObject*& objDisable) {
+  engine::Label* caption = nullptr;
+  engine::Button* live = UT::MakeLabelButton(&row.gameObject(), std::string(name) + "Enable", std::move(onClick),
+                                             &caption, kButtonWidth, kButtonHeight);
+  live->transform().SetLocalPosition(kButtonPos);
+  objEnable = &live->gameObject();
+  engine::Sprite* grey = UT::MakeSprite(&row.gameObject(), std::string(name) + "Disable", "btn_grey", kButtonWidth,
+                                        kButtonHeight);
+  grey->transform().SetLocalPosition(kButtonPos);
+  objDisable = &grey->gameObject();
+  row.m_labelLocalize.push_back(caption);
+  row.m_labelLocalize.push_back(LabelAt(objDisable, "Label", {0, 10, 0}, kButtonWidth));
+  row.m_labelCost.push_back(LabelAt(objEnable, "Cost", {0, -20, 0}, kButtonWidth));
+  row.m_labelCost.push_back(LabelAt(objDisable, "Cost", {0, -20, 0}, kButtonWidth));
+  PimTools::SetActive(objEnable, false);
+  PimTools::SetActive(objDisable, false);
+}
+
+void BuildRow(GameObject& root) {
+  root.SetLayer(PimTools::NameToLayer("UI"));
+  auto* row = root.AddComponent<UIWeaponListItem>();
+  UT::MakeButton(&root, "Back", [row] { row->OnClick(); }, kRowWidth, kRowHeight - 6);
+  row->m_spriteIcon = UT::MakeSprite(&root, "Icon", {}, 80, 80);
+  row->m_spriteIcon->transform().SetLocalPosition({-160, -5, 0});
+  row->m_spriteTag = UT::MakeSprite(&root, "Tag", {}, 60, 24);
+  row->m_spriteTag->transform().SetLocalPosition({-175, 40, 0});
+  row->m_labelSlotNumber = LabelAt(&root, "SlotNumber", {-130, 40, 0}, 40);
+  row->m_labelSlotName = LabelAt(&root, "SlotName", {-30, 40, 0}, 160);
+  row->m_labelWeaponName = LabelAt(&root, "WeaponName", {-20, 12, 0}, 220);
+  row->m_labelWeaponLevel = LabelAt(&root, "WeaponLevel", {-60, -14, 0}, 100);
+  row->m_labelDMG = LabelAt(&root, "DMG", {-20, -40, 0}, 220);
+  // Open, buy-skill and level-up, in the order of the fixed labels.
+  MakeButtonPair(*row, "Open", [row] { row->OnClickLevelUp(); }, row->m_objBtnOpenEnable, row->m_objBtnOpenDisable);
+  MakeButtonPair(*row, "BuySkill", [row] { row->OnClickBuySkill(); }, row->m_objBtnBuySkillEnable,
+                 row->m_objBtnBuySkillDisable);
+  MakeButtonPair(*row, "LevelUp", [row] { row->OnClickLevelUp(); }, row->m_objBtnLevelUpEnable,
+                 row->m_objBtnLevelUpDisable);
+  row->m_UIBtnPressed = row->m_objBtnLevelUpEnable->AddComponent<UIButtonPressed>();
+  if (auto* live = row->m_objBtnLevelUpEnable->GetComponent<engine::Button>())
+    live->onPress = [p = row->m_UIBtnPressed](bool b) { p->OnPress(b); };
+  row->m_labelDMG1 = LabelAt(row->m_objBtnLevelUpEnable, "DMG1", {0, 48, 0}, kButtonWidth);
+  row->m_labelDMG2 = LabelAt(row->m_objBtnLevelUpDisable, "DMG2", {0, 48, 0}, kButtonWidth);
+  engine::Sprite* lock = UT::MakeSprite(&root, "Lock", "btn_lock", kButtonWidth, kButtonHeight);
+  lock->transform().SetLocalPosition(kButtonPos);
+  row->m_objBtnLock = &lock->gameObject();
+  row->m_labelLocalize.push_back(LabelAt(row->m_objBtnLock, "UnLock", {0, 10, 0}, kButtonWidth));
+  row->m_labelRequireLevel = LabelAt(row->m_objBtnLock, "RequireLevel", {0, -20, 0}, kButtonWidth);
+  PimTools::SetActive(row->m_objBtnLock, false);
+}
+
+}  // namespace
+
+UIWeapon* UIWeapon::Create(engine::GameObject* parent) {
+  GameObject* go = UT::MakeChild(parent, "UIWeapon");
+  go->SetActive(false);
+  go->transform().SetLocalPosition(kMenuPos);
+  auto* menu = go->AddComponent<UIWeapon>();
+  UISideMenuFrame frame = MakeFrame(*go, *menu, {.width = kMenuWidth, .height = kMenuHeight});
+  GameObject* content = frame.content;
+  auto* scroll = content->AddComponent<UIScrollViewOptimize>();
+  scroll->movement = engine::ScrollMovement::Vertical;
+  auto* list = UT::MakeChild(content, "List")->AddComponent<UIWeaponList>();
+  list->m_ScrollView = scroll;
+  list->m_ScrollViewOptimize = scroll;
+  list->m_tranGrid = &UT::MakeChild(content, "Grid")->transform();
+  list->m_tranGrid->SetLocalPosition({0, -static_cast<float>(kRowHeight) / 2, 0});
+  list->m_nItemWidth = kRowWidth;
+  list->m_nItemHeight = kRowHeight;
+  engine::Resources& res = menu->engine().platform().resources;
+  list->m_ItemPrefab = res.Load<engine::Template>(kRowPath);
+  if (!list->m_ItemPrefab) list->m_ItemPrefab = res.RegisterTemplate(kRowPath, BuildRow);
+  menu->m_UIWeaponList = list;
+  return menu;
+}
