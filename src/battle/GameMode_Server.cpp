@@ -458,12 +458,14 @@ void GameMode::HideRebirthEffect() {
 
 engine::Routine GameMode::RebirthReset(std::string strData) {
   if (m_UnitManager) m_UnitManager->OnStageDone();
-  AllCloseWindows();
-  if (m_getUIGameManager) m_getUIGameManager->OnStartScreenFade(kRebirthFadeOutTime, nullptr);
+  // The reply is applied before the windows close: the side menus report the player on closing, and a
+  // report of the state from before the reply would give the server back what the rebirth took.
   PlayerGameInfo& state = State();
   const rtDataRebirth* row = GlobalFunction::GetRebirthData(state.GetRebirthCount());
   state.OnRebirthStart(row, GetPlayer(), strData);
   if (Player* player = GetPlayer()) player->OnRefreshInfo();
+  AllCloseWindows();
+  if (m_getUIGameManager) m_getUIGameManager->OnStartScreenFade(kRebirthFadeOutTime, nullptr);
   auto reward = std::make_shared<GDReceiveReawrdInfo>();
   reward->StartJsonDecode(strData);
   RefreshHubAfterReset();
