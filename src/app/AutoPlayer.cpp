@@ -9,8 +9,10 @@
 #include "engine/input.h"
 #include "menus/UIRankRewardScreens.h"
 #include "menus/UIRankScreens.h"
+#include "data/rtDataRows.h"
 #include "menus/UIRebirthScreens.h"
 #include "menus/UISpaceShip.h"
+#include "menus/UIWeapon.h"
 #include "net/AdsManager.h"
 #include "player/GameData.h"
 #include "player/GlobalFunction.h"
@@ -80,10 +82,20 @@ bool AnswerTutorial(UITutorial& tutorial) {
   return true;
 }
 
+// The live look of the one button a slot row shows, or none.
+engine::GameObject* LiveSlotButton(const UIWeaponListItem& row) {
+  for (engine::GameObject* live : {row.m_objBtnOpenEnable, row.m_objBtnLevelUpEnable, row.m_objBtnBuySkillEnable})
+    if (live && live->activeInHierarchy()) return live;
+  return nullptr;
+}
+
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::Engine& engine, bool answerMessageBoxes, bool playStages)
-    : m_engine(engine), m_bAnswerMessageBoxes(answerMessageBoxes), m_bPlayStages(playStages) {}
+AutoPlayer::AutoPlayer(engine::Engine& engine, bool answerMessageBoxes, bool playStages, int maxRebirths)
+    : m_engine(engine),
+      m_bAnswerMessageBoxes(answerMessageBoxes),
+      m_bPlayStages(playStages),
+      m_nMaxRebirths(maxRebirths) {}
 
 void AutoPlayer::OnSceneLoaded() {
   m_intro = nullptr;
@@ -126,7 +138,9 @@ void AutoPlayer::Play(GameMode& mode) {
   if (now < m_nextShop) return;
   m_nextShop = now + kShopEvery;
   ShopShip(*hub);
-  Shop(events);
+  ShopSlots(*hub);
+  if (!hub->m_UIWeapon) Shop(events);  // slots through the hub without a weapon panel
+  Rebirth(*hub);
 }
 
 
@@ -195,6 +209,62 @@ void AutoPlayer::Shop(const UIGameManagerEvents& events) {
     events.slotLevelUpEvent(choice);
     if (state.GetGoldCount() >= gold) refused.push_back(choice);
   }
+}
+
+// Presses the cheapest live button of the weapon panel's rows (open, level-up, buy skill) while there is
+// one; closing the panel reports what was bought. The panel opens only when some slot's action is
+// affordable.
+void AutoPlayer::ShopSlots(UIGameManager& hub) {
+  UIWeapon* panel = hub.m_UIWeapon;
+  PlayerGameInfo& state = *PlayerGameInfo::Instance();
+  if (!panel || !panel->m_UIWeaponList ||
+      !panel->m_UIWeaponList->OnRefreshGoldInfo(&state, state.GetPlayerLevel(), state.GetRebirthCount(),
+                                                state.GetGoldCount()))
+    return;
+  hub.OnClickWeapon();
+  for (int n = 0; n < kMaxBuysPerRound; ++n) {
+    engine::GameObject* cheapest = nullptr;
+    double price = std::numeric_limits<double>::max();
+    for (UIWeaponListItem* row : panel->m_UIWeaponList->ActiveRows()) {
+      engine::GameObject* live = LiveSlotButton(*row);
+      if (!live || !row->m_SlotInfo) continue;
+      const double cost = UIWeaponListItem::GetPrice(row->m_dataWeaponSlot, *row->m_SlotInfo, state.GetPlayerLevel(),
+                                                     state.GetRebirthCount()).dCost;
+      if (cost < price) {
+        price = cost;
+        cheapest = live;
+      }
+    }
+    if (!cheapest) break;
+    const double gold = state.GetGoldCount();
+    engine::Pointer::Tap(cheapest);
+    if (state.GetGoldCount() >= gold) break;  // refused
+  }
+  panel->OnClickClose();
+}
+
+// Once the player's level allows it, at most m_nMaxRebirths times a run: the ship panel's rebirth row, then
+// OK on its question; the screens that follow are answered as they open.
+void AutoPlayer::Rebirth(UIGameManager& hub) {
+  UISpaceShip* ship = hub.m_UISpaceShip;
+  if (m_nRebirths >= m_nMaxRebirths || !ship || !ship->m_UISpaceShipList) return;
+  PlayerGameInfo& state = *PlayerGameInfo::Instance();
+  const rtDataRebirth* data = GlobalFunction::GetRebirthData(state.GetRebirthCount());
+  if (!data || state.GetPlayerLevel() < data->m_nUserMinLevel) return;
+  hub.OnClickSpaceShip();
+  UISpaceShipListItemRebirth* row = nullptr;
+  for (UIListItemBase* r : ship->m_UISpaceShipList->rows())
+    if (auto* rebirth = dynamic_cast<UISpaceShipListItemRebirth*>(r)) row = rebirth;
+  if (row && row->m_objBtnRebirth && row->m_objBtnRebirth->activeInHierarchy()) {
+    engine::Pointer::Tap(row->m_objBtnRebirth);
+    PopUpManager* popups = PopUpManager::Instance();
+    auto* ask = popups ? dynamic_cast<UIMessageBox*>(popups->GetTopPopUpUI()) : nullptr;
+    if (ask && ask->m_transYes) {
+      engine::Pointer::Tap(&ask->m_transYes->gameObject());
+      ++m_nRebirths;
+    }
+  }
+  ship->OnClickClose();
 }
 
 void AutoPlayer::AnswerPopups() {

@@ -29,7 +29,8 @@ class AutoPlayer {
   static constexpr double kShopEvery = 1.0;
 
   // Without playStages it only taps start and (when told) message boxes, and leaves the stage alone.
-  AutoPlayer(engine::Engine& engine, bool answerMessageBoxes, bool playStages);
+  // maxRebirths: the most rebirths it takes in a run, each once the player's level allows one.
+  AutoPlayer(engine::Engine& engine, bool answerMessageBoxes, bool playStages, int maxRebirths = 1);
 
   // Forgets what it found in the scene before.
   void OnSceneLoaded();
@@ -42,6 +43,8 @@ class AutoPlayer {
   void Aim(GameMode& mode, const UIGameManagerEvents& events);
   void Shop(const UIGameManagerEvents& events);
   void ShopShip(UIGameManager& hub);
+  void ShopSlots(UIGameManager& hub);
+  void Rebirth(UIGameManager& hub);
   void AnswerPopups();
   // True when the popup was answered (or is one that goes on by itself).
   bool Answer(UIPopUp& popup, double openFor);
@@ -49,6 +52,8 @@ class AutoPlayer {
   engine::Engine& m_engine;
   bool m_bAnswerMessageBoxes;
   bool m_bPlayStages;
+  int m_nMaxRebirths;
+  int m_nRebirths = 0;
   engine::Ref<Pellux> m_intro;
   engine::Ref<TitleManager> m_title;
   double m_nextLookup = 0;

@@ -104,7 +104,7 @@ HeadlessRunner::HeadlessRunner(engine::Engine& engine, RunOptions options, std::
     : m_engine(engine),
       m_options(std::move(options)),
       m_out(progress),
-      m_auto(engine, m_options.exitAt.empty(), m_options.playStages) {
+      m_auto(engine, m_options.exitAt.empty(), m_options.playStages, m_options.autoRebirths) {
   if (m_options.maxSeconds <= 0 && !m_options.exitAt.empty()) m_options.maxSeconds = 600;
   m_exitStage = TargetNumber(m_options.exitAt, kStageTarget);
   m_exitAttempts = TargetNumber(m_options.exitAt, kAttemptsTarget);

@@ -32,6 +32,7 @@ struct RunOptions {
   // attempts ended, cleared or failed).
   std::string exitAt;
   double maxSeconds = 0;       // of game time; 0 for no limit (an exit target defaults to 600)
+  int autoRebirths = 1;        // with playStages: the most rebirths it takes, each once the level allows
   int statsEvery = 0;          // print memory and object counts every this many stage attempts; 0 never
   float fixedDt = 1.0f / 60.0f;
 };

@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
   cli.add_option("--set", sets, "a setting as key=value (repeatable)");
   cli.add_option("--seed", seed, "seed of the random source");
   cli.add_flag("--auto", run.autoPlay, "play as a player would: start, fight, buy level-ups, answer popups");
+  cli.add_option("--auto-rebirth", run.autoRebirths, "with --auto: the most rebirths taken in a run, each once the "
+                 "player's level allows one (default 1; 0 for none)")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--exit-at", run.exitAt,
                  "exit 0 once reached: title-ready (start panel open), game, stage:N (stage N cleared) or "
                  "attempts:N (N stage attempts ended)")
