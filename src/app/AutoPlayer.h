@@ -1,7 +1,8 @@
 // Plays the game as a player would, one call per frame after the engine's step: taps the intro's and the
 // title's start buttons; in a stage aims the main weapon at the nearest monster, holds the attack, buys
 // the player and skill level-ups the gold affords through the ship panel's rows (opened, pressed, closed)
-// and the slot level-ups through the hub's callbacks; answers the open popups (results, offers, tutorials, and message boxes
+// and the slot openings, level-ups and skills through the weapon panel's rows, and takes a rebirth from the
+// ship panel's rebirth row once the level allows (at most maxRebirths a run); answers the open popups (results, offers, tutorials, and message boxes
 // when told) through their own result callbacks. It never presses the back key, and reads the game only
 // through the objects it is handed and the open-popup list.
 #pragma once
