@@ -18,6 +18,7 @@
 #include "menus/UIOption.h"
 #include "menus/UIInventory.h"
 #include "menus/UIRewardWeaponComplete.h"
+#include "menus/UIShop.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UIQuestScreens.h"
 #include "menus/UIRankScreens.h"
@@ -155,6 +156,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   UIEvent::RegisterTemplate(e.platform().resources);
   UIShopBuyWeaponComplete::RegisterTemplate(e.platform().resources);
   UIRewardWeaponComplete::RegisterTemplate(e.platform().resources);
+  RegisterShopTemplates(e.platform().resources);
   RegisterStageResultTemplates(e.platform().resources);
   RegisterShipMenuTemplates(e.platform().resources);
   RegisterTimeWarpTemplates(e.platform().resources);

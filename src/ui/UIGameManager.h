@@ -50,6 +50,7 @@ class UIWave;
 class UIWeapon;
 class WeaponItemInfo;
 struct stGetItemEffect;
+enum ShopTabType : int32_t;
 
 // The game mode's handlers, in the order SetEvent takes them.
 struct UIGameManagerEvents {
@@ -208,7 +209,10 @@ class UIGameManager : public engine::Component {
 
 
   // ---- Menus: shop and artifacts (UIGameManagerShop.cpp) ----
+  // The shop on its character tab.
   void OnClickShop();
+  // The shop (30) on a tab, with the gem refresh, the goods flight and the inventory refresh.
+  void OpenShop(ShopTabType eShopCategory);
   void OnClickArtifact();
 
 
