@@ -18,6 +18,7 @@
 #include "menus/UIOption.h"
 #include "menus/UIInventory.h"
 #include "menus/UIRewardWeaponComplete.h"
+#include "menus/UIArtifactPopups.h"
 #include "menus/UIShop.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UIQuestScreens.h"
@@ -157,6 +158,7 @@ bool InstallGame(engine::Engine& e, const GameInstallOptions& options, std::stri
   UIShopBuyWeaponComplete::RegisterTemplate(e.platform().resources);
   UIRewardWeaponComplete::RegisterTemplate(e.platform().resources);
   RegisterShopTemplates(e.platform().resources);
+  RegisterArtifactTemplates(e.platform().resources);
   RegisterStageResultTemplates(e.platform().resources);
   RegisterShipMenuTemplates(e.platform().resources);
   RegisterTimeWarpTemplates(e.platform().resources);

@@ -9,6 +9,7 @@
 #include "battle/Monster.h"
 #include "battle/Player.h"
 #include "data/OrbaltDataManager.h"
+#include "menus/UIArtifact.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UIWeapon.h"
 #include "data/rtDataMethod.h"
@@ -97,6 +98,10 @@ void UIGameManager::SetEvent(UIGameManagerEvents events) {
     m_UISpaceShip->m_objNew = m_objNewSpaceShip;
   }
   if (m_UIWeapon) m_UIWeapon->SetEvent(m_events.slotLevelUpEvent, m_events.slotBuySkillEvent);
+  if (m_UIArtifact) {
+    m_UIArtifact->SetEvent(m_events.buyArtifact, m_events.artifactLevelUpEvent);
+    m_UIArtifact->m_objNew = m_objNewArtifact;
+  }
   if (m_UIBossBattle) m_UIBossBattle->SetEvent(m_events.bossBattleTimeDoneEvent);
 }
 
@@ -112,6 +117,8 @@ void UIGameManager::SetInfo(PlayerGameInfo* gameInfo, Player* player, float fMax
   InitSkill();
   if (m_UISpaceShip && gameInfo) m_UISpaceShip->OnRefreshGoldInfo(gameInfo->GetGoldCount());
   if (m_UIWeapon && gameInfo) m_UIWeapon->OnRefreshGoldInfo(m_objNewWeapon, gameInfo->GetGoldCount());
+  if (m_UIArtifact) m_UIArtifact->SetInfo(gameInfo, player);
+  OnRefeshRebirthPoint();
   RefreshInventory();
 }
 
@@ -122,6 +129,7 @@ void UIGameManager::OnRefreshInfo() {
   RefreshInventory();
   if (m_UISpaceShip) m_UISpaceShip->OnRefreshInfo();
   if (m_UIWeapon) m_UIWeapon->OnRefreshInfo();
+  if (m_UIArtifact) m_UIArtifact->OnRefreshInfo();
 }
 
 void UIGameManager::RefreshSkillInfo() {
@@ -152,6 +160,7 @@ void UIGameManager::OnChangeLanguage() {
   if (PimTools::GetActive(m_UIBossBattle) && m_UIBossBattle->IsBossBattle()) m_UIBossBattle->OnChangeLanguage();
   if (m_UISpaceShip) m_UISpaceShip->OnChangeLanguage();
   if (m_UIWeapon) m_UIWeapon->OnChangeLanguage();
+  if (m_UIArtifact) m_UIArtifact->OnChangeLanguage();
 }
 
 void UIGameManager::SetSpaceShipName(const std::string& strName) {
@@ -307,8 +316,10 @@ void UIGameManager::OnRefeshGem() {
   if (m_UIGoods && m_getPlayerGameInfo) m_UIGoods->OnRefeshGem(m_getPlayerGameInfo->GetDiaCount());
 }
 
-// No artifact panel shows the points yet.
-void UIGameManager::OnRefeshRebirthPoint() {}
+// The artifact panel's prices and badge follow the rebirth points.
+void UIGameManager::OnRefeshRebirthPoint() {
+  if (m_UIArtifact && m_getPlayerGameInfo) m_UIArtifact->OnRefreshPointInfo(m_getPlayerGameInfo->GetRebirthPointCount());
+}
 
 void UIGameManager::OnGetRewardGold(const stGetItemEffect& getGold) {
   OnAddGold(getGold.dCount);

@@ -1,6 +1,7 @@
 // The in-game hub's widgets, built in code under the game scene's UI root (1280 x 720 UI units).
 #include "engine/engine.h"
 #include "engine/transform_animation.h"
+#include "menus/UIArtifact.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UIWeapon.h"
 #include "ui/HUDManager.h"
@@ -184,6 +185,7 @@ UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* 
   MakeMenuButtons(hub, go);
   hub->m_UISpaceShip = UISpaceShip::Create(go);
   hub->m_UIWeapon = UIWeapon::Create(go);
+  hub->m_UIArtifact = UIArtifact::Create(go);
   hub->m_UIGoods = UIGoods::Create(go);
   UIGetItem::RegisterTemplate(hub->engine().platform().resources);
   hub->m_UIGetItemManagerHUD = UT::MakeChild(go, "GetItemHUD")->AddComponent<UIGetItemManager>();

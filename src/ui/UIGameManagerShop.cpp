@@ -1,6 +1,8 @@
 // The shop's and the artifact panel's buttons.
 #include "engine/engine.h"
+#include "menus/UIArtifact.h"
 #include "menus/UIShop.h"
+#include "ui/PimTools.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIGameManager.h"
 
@@ -24,4 +26,9 @@ void UIGameManager::OpenShop(ShopTabType eShopCategory) {
   shop->SetInfo(m_getPlayerGameInfo, eShopCategory);
 }
 
-void UIGameManager::OnClickArtifact() {}
+// Opening an open panel only fills it again.
+void UIGameManager::OnClickArtifact() {
+  if (!m_UIArtifact) return;
+  PimTools::SetActive(m_UIArtifact, true);
+  m_UIArtifact->OnOpen();
+}
