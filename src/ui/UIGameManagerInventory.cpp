@@ -4,6 +4,7 @@
 #include "data/OrbaltDataManager.h"
 #include "engine/log.h"
 #include "menus/UIInventory.h"
+#include "menus/UIShop.h"
 #include "player/ItemInfo.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIGameManager.h"
@@ -79,4 +80,5 @@ void UIGameManager::OnShopOpen(UIMessageBox* msgBox) {
 engine::Routine UIGameManager::ShopAfterBoxClosed(engine::Ref<UIPopUp> box) {
   if (box) box->Close();
   while (box && box->IsOpened() && box->IsClosing()) co_await engine::NextFrame();
+  OpenShop(STT_Character);
 }

@@ -120,7 +120,7 @@ void UIGameManager::CheckTutorialPhase() {
     return;
   }
   // The side panels close under the tutorial.
-  if (m_UISpaceShip) m_UISpaceShip->OnClickClose();
+  OnCloseSideMenu();
 }
 
 void UIGameManager::OnPlayTutorial(TutorialPhase eTutorial) {
