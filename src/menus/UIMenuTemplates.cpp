@@ -7,20 +7,20 @@
 namespace UIMenuTemplates {
 
 UIScrollViewOptimize* BuildVerticalList(UIListBase& list, engine::GameObject* obj, const engine::Template* row,
-                                        const ListSpec& spec) {
+                                        const ListLayout& layout) {
   engine::GameObject* view = UITemplateTools::MakeChild(obj, "ScrollView");
   auto* panel = view->AddComponent<engine::Panel>();
   panel->clipping = engine::Clipping::SoftClip;
-  panel->baseClipRegion = {0, 0, static_cast<float>(spec.width), static_cast<float>(spec.height)};
+  panel->baseClipRegion = {0, 0, static_cast<float>(layout.width), static_cast<float>(layout.height)};
   auto* scroll = view->AddComponent<UIScrollViewOptimize>();
   scroll->movement = engine::ScrollMovement::Vertical;
   engine::GameObject* grid = UITemplateTools::MakeChild(view, "Grid");
-  grid->transform().SetLocalPosition({0, static_cast<float>(spec.height - spec.rowHeight) / 2, 0});
+  grid->transform().SetLocalPosition({0, static_cast<float>(layout.height - layout.rowHeight) / 2, 0});
   list.m_ScrollView = scroll;
   list.m_tranGrid = &grid->transform();
   list.m_ItemPrefab = row;
-  list.m_nItemWidth = spec.rowWidth;
-  list.m_nItemHeight = spec.rowHeight;
+  list.m_nItemWidth = layout.rowWidth;
+  list.m_nItemHeight = layout.rowHeight;
   return scroll;
 }
 

@@ -18,7 +18,7 @@ class UICharacterPreview;
 
 namespace UIMenuTemplates {
 
-struct ListSpec {
+struct ListLayout {
   int width = 600, height = 400;  // the clip region
   int rowWidth = 600, rowHeight = 100;
   float x = 0, y = 0;             // the list's place under its parent
@@ -28,11 +28,11 @@ struct ListSpec {
 // component of class List; its rows come from row.
 template <class List>
 List* MakeVerticalList(engine::GameObject* parent, std::string_view name, const engine::Template* row,
-                       const ListSpec& spec);
+                       const ListLayout& layout);
 
 // The scroll view, panel and grid of a list already on obj.
 UIScrollViewOptimize* BuildVerticalList(UIListBase& list, engine::GameObject* obj, const engine::Template* row,
-                                        const ListSpec& spec);
+                                        const ListLayout& layout);
 
 // A button's two looks under parent at (x, y): the live one carries the action, the greyed one none.
 struct ButtonPair {
@@ -64,12 +64,12 @@ void MakeCharacterPreview(engine::GameObject* parent, UICharacterPreview& previe
 
 template <class List>
 List* MakeVerticalList(engine::GameObject* parent, std::string_view name, const engine::Template* row,
-                       const ListSpec& spec) {
+                       const ListLayout& layout) {
   engine::GameObject* anchor = UITemplateTools::MakeChild(parent, name);
-  anchor->transform().SetLocalPosition({spec.x, spec.y, 0});
+  anchor->transform().SetLocalPosition({layout.x, layout.y, 0});
   engine::GameObject* obj = UITemplateTools::MakeChild(anchor, "List");
   auto* list = obj->AddComponent<List>();
-  BuildVerticalList(*list, obj, row, spec);
+  BuildVerticalList(*list, obj, row, layout);
   return list;
 }
 

@@ -71,28 +71,28 @@ void UISideMenu::ApplyCloseFrame() {
   if (m_panelContents) m_panelContents->baseClipRegion.w = static_cast<float>(nHeight);
 }
 
-UISideMenuFrame UISideMenu::MakeFrame(engine::GameObject& root, UISideMenu& menu, const UISideMenuFrameSpec& spec) {
+UISideMenuFrame UISideMenu::MakeFrame(engine::GameObject& root, UISideMenu& menu, const UISideMenuFrameLayout& layout) {
   UISideMenuFrame frame;
-  frame.background = UITemplateTools::MakeSprite(&root, "BackGround", "sidemenu_bg", spec.width, spec.height);
+  frame.background = UITemplateTools::MakeSprite(&root, "BackGround", "sidemenu_bg", layout.width, layout.height);
   frame.background->pivot = engine::Pivot::Top;
   engine::GameObject* panelObj = UITemplateTools::MakeChild(&root, "Contents");
   auto* panel = panelObj->AddComponent<engine::Panel>();
   panel->clipping = engine::Clipping::SoftClip;
-  panel->baseClipRegion = {0, -static_cast<float>(spec.height) * 0.5f, static_cast<float>(spec.width),
-                           static_cast<float>(spec.height)};
+  panel->baseClipRegion = {0, -static_cast<float>(layout.height) * 0.5f, static_cast<float>(layout.width),
+                           static_cast<float>(layout.height)};
   frame.content = panelObj;
-  if (spec.clipFromBackground) {
+  if (layout.clipFromBackground) {
     auto* anchor = panelObj->AddComponent<UISideMenuClipAnchor>();
     anchor->m_panel = panel;
     anchor->m_widget = frame.background;
   }
-  if (spec.close) {
+  if (layout.close) {
     engine::Button* close = UITemplateTools::MakeButton(&root, "Close", [&menu] { menu.OnClickClose(); }, 80, 80);
-    close->transform().SetLocalPosition({static_cast<float>(spec.width) * 0.5f - 40, -40, 0});
+    close->transform().SetLocalPosition({static_cast<float>(layout.width) * 0.5f - 40, -40, 0});
     frame.close = &close->gameObject();
   }
   menu.m_widgetBackGround = frame.background;
   menu.m_panelContents = panel;
-  menu.m_nMinValue = spec.minValue;
+  menu.m_nMinValue = layout.minValue;
   return frame;
 }

@@ -14,7 +14,7 @@
 #include "engine/routine.h"
 #include "engine/widgets.h"
 
-struct UISideMenuFrameSpec {
+struct UISideMenuFrameLayout {
   int width = 420, height = 640;  // the open size of the background
   int minValue = 0;               // the rolled-up height
   bool close = true;              // a close control bound to OnClickClose
@@ -58,7 +58,7 @@ class UISideMenu : public engine::Component {
   int GetMaxValue() const { return m_nMaxValue; }
 
   // The background, the clipping contents panel and the close control, bound to the menu's fields.
-  static UISideMenuFrame MakeFrame(engine::GameObject& root, UISideMenu& menu, const UISideMenuFrameSpec& spec = {});
+  static UISideMenuFrame MakeFrame(engine::GameObject& root, UISideMenu& menu, const UISideMenuFrameLayout& layout = {});
 
  private:
   engine::Routine Unroll();
