@@ -167,6 +167,8 @@ void UISpaceShipListItemSkill::OnRefreshInfo(int nPlayerLevel, const IPlayerUnit
   PimTools::SetActive(m_objBtnLock, bLocked);
   PimTools::SetActive(m_objBtnLevelUpEnable, !bLocked);
   PimTools::SetActive(m_objBtnLevelUpDisable, !bLocked);
+  // A hidden button never hears its release: a held repeat would resume once the lock lifts.
+  if (bLocked) StopRepeat();
   PimTools::SetLabelText(m_labelRequireLevel, LevelText(next->m_nLevelLimit));
 }
 

@@ -1,6 +1,6 @@
 // The ship menu: its rows in their fixed order and reused on each opening, the badge before and after the
 // first opening, prices against the gold (exactly the price enables), the hold-to-repeat that stops when the
-// gold runs short or the skill reaches its last level, the report when the menu closes, and the detail
+// gold runs short, the skill locks or reaches its last level, the report when the menu closes, and the detail
 // popups a tapped row opens.
 #include <gtest/gtest.h>
 
@@ -137,6 +137,28 @@ TEST_F(ShipMenu, AtASkillsLastLevelAHeldRepeatStopsAndTheButtonIsGreyed) {
   // A later refresh keeps it greyed.
   ship->OnOpen();
   EXPECT_FALSE(Shown(row->m_objBtnLevelUpEnable));
+}
+
+TEST_F(ShipMenu, AHeldSkillButtonThatLocksDoesNotResumeWhenTheLevelUnlocksIt) {
+  SkillInfo* skill = FirstSkill();
+  ASSERT_NE(skill, nullptr);
+  SetGold(1e12);
+  Open();
+  auto* row = SkillRow(skill);
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Shown(row->m_objBtnLevelUpEnable));
+  // Held until the next level needs a higher player level: the button hides under the lock, so its
+  // release never reaches it.
+  row->m_UIBtnPressed->OnPress(true);
+  ASSERT_TRUE(e.RunUntil([&] { return Shown(row->m_objBtnLock); }, kDt, 30)) << "the case needs a locked level";
+  const size_t held = skillLevelUps.size();
+  EXPECT_FALSE(row->m_UIBtnPressed->IsPressed());
+  // Player levels unlock it again; nothing repeats until the button is pressed anew.
+  const int need = skill->GetDataSkillLevel(skill->GetSkillLevel() + 1)->m_nLevelLimit;
+  while (state->GetPlayerLevel() < need) rig.mode->OnPlayerLevelUp();
+  ASSERT_TRUE(Shown(row->m_objBtnLevelUpEnable));
+  RunFor(1);
+  EXPECT_EQ(skillLevelUps.size(), held);
 }
 
 TEST_F(ShipMenu, ALockedSkillShowsItsRequirementAndNoPrice) {
