@@ -52,22 +52,19 @@ void UIMessageBox::SetInfo(std::string_view strTitleName, std::string_view strDe
   PimTools::SetActive(m_objNo, false);
 }
 
-void UIMessageBox::OnClickOK() {
-  if (OnOKEvent) {
-    MessageBoxEvent ok = OnOKEvent;
-    ok(this);
-  } else {
-    Close();
-  }
-}
+void UIMessageBox::OnClickOK() { Answer(OnOKEvent); }
 
-void UIMessageBox::OnClickCancle() {
-  if (OnCancleEvent) {
-    MessageBoxEvent cancel = OnCancleEvent;
-    cancel(this);
-  } else {
+void UIMessageBox::OnClickCancle() { Answer(OnCancleEvent); }
+
+void UIMessageBox::Answer(const MessageBoxEvent& answer) {
+  // A box that is closing has had its answer: a second tap must not ask again.
+  if (IsClosing()) return;
+  if (!answer) {
     Close();
+    return;
   }
+  MessageBoxEvent call = answer;
+  call(this);
 }
 
 void UIMessageBox::RegisterTemplate(engine::Resources& resources) {

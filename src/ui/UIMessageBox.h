@@ -1,6 +1,7 @@
 // The message box (popup 64): a title, a text and an OK button, with or without a cancel button. A button
 // with a callback calls it with the box and leaves closing to the caller (as a rule the box's Close); a
-// button without one closes the box. The back key closes the box without calling either.
+// button without one closes the box. The back key closes the box without calling either. A tap while
+// the box is closing does nothing.
 #pragma once
 
 #include <functional>
@@ -41,6 +42,8 @@ class UIMessageBox : public UIPopUp {
   static void RegisterTemplate(engine::Resources& resources);
 
  private:
+  void Answer(const MessageBoxEvent& answer);
+
   int m_nYesX = 0;
   MessageBoxEvent OnOKEvent;
   MessageBoxEvent OnCancleEvent;

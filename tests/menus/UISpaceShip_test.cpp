@@ -264,6 +264,39 @@ TEST_F(ShipMenu, TheRebirthRowOpensAtItsLevelAndAsksFirst) {
   EXPECT_EQ(rebirths, 1);
 }
 
+TEST_F(ShipMenu, AFastDoubleTapOnAQuestionsOKAsksOnce) {
+  Open();
+  SetGold(1e12);
+  while (state->GetPlayerLevel() < GlobalFunction::GetRebirthData(state->GetRebirthCount())->m_nUserMinLevel)
+    rig.mode->OnPlayerLevelUp();
+  state->AddDia(1000);
+  ship->OnOpen();
+  struct Case {
+    const char* name;
+    engine::GameObject* button;
+    std::function<size_t()> asked;
+  } cases[] = {
+      {"gold exchange", RowOf<UISpaceShipListItemGoldExchange>()->m_objBtnLevelUpEnable,
+       [this] { return exchanges.size(); }},
+      {"rebirth", RowOf<UISpaceShipListItemRebirth>()->m_objBtnRebirth,
+       [this] { return static_cast<size_t>(rebirths); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Shown(c.button));
+    engine::Pointer::Tap(c.button);
+    auto* box = manager->GetPopUpUI<UIMessageBox>(UI_MESSAGEBOX);
+    ASSERT_TRUE(box && box->IsOpened());
+    Step(20);
+    engine::Pointer::Tap(&box->m_transYes->gameObject());
+    Step(2);  // the box is closing
+    engine::Pointer::Tap(&box->m_transYes->gameObject());
+    Step(30);
+    EXPECT_FALSE(box->IsOpened());
+    EXPECT_EQ(c.asked(), 1u);
+  }
+}
+
 TEST(ShipMenuTimes, RemainingTimesShowTheirHoursWhenThereAreAny) {
   struct Case {
     float seconds;

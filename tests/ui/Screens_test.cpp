@@ -107,6 +107,48 @@ TEST_F(Screens, ButtonsCallTheirCallbacksOrClose) {
   EXPECT_EQ(lineOks, 1);
 }
 
+TEST_F(Screens, TapsWhileAMessageBoxClosesDoNothing) {
+  // A box whose buttons close it; how it is closed first, then a second tap while it closes.
+  int oks = 0, cancels = 0;
+  struct Case {
+    const char* name;
+    void (*first)(Screens&, UIMessageBox*);
+    void (*second)(Screens&, UIMessageBox*);
+    int oks, cancels;
+  } cases[] = {
+      {"OK twice", [](Screens& f, UIMessageBox* b) { Pointer::Tap(f.Yes(b)); },
+       [](Screens& f, UIMessageBox* b) { Pointer::Tap(f.Yes(b)); }, 1, 0},
+      {"cancel twice", [](Screens&, UIMessageBox* b) { Pointer::Tap(b->m_objNo); },
+       [](Screens&, UIMessageBox* b) { Pointer::Tap(b->m_objNo); }, 0, 1},
+      {"cancel then OK", [](Screens&, UIMessageBox* b) { Pointer::Tap(b->m_objNo); },
+       [](Screens& f, UIMessageBox* b) { Pointer::Tap(f.Yes(b)); }, 0, 1},
+      {"back key then OK", [](Screens& f, UIMessageBox*) { f.manager->UpdateAndroidKey(AKR_Back); },
+       [](Screens& f, UIMessageBox* b) { Pointer::Tap(f.Yes(b)); }, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    oks = cancels = 0;
+    UIMessageBox* box = PopUpManager::OnMessageBox(
+        "t", "d", MsgT_Info,
+        [&](UIMessageBox* b) {
+          ++oks;
+          b->Close();
+        },
+        [&](UIMessageBox* b) {
+          ++cancels;
+          b->Close();
+        });
+    Frames(20);
+    c.first(*this, box);
+    Frames(2);
+    ASSERT_TRUE(box->IsOpened() && box->IsClosing());
+    c.second(*this, box);
+    RunUntilClosed(box);
+    EXPECT_EQ(oks, c.oks);
+    EXPECT_EQ(cancels, c.cancels);
+  }
+}
+
 TEST_F(Screens, BackKeyClosesEachFrameworkScreenWithoutCallbacks) {
   int calls = 0;
   auto count = [&](UIMessageBox*) { ++calls; };
