@@ -26,6 +26,8 @@ void UIBuyAsk::SetInfo(int64_t lItemUID, std::string_view strAsk, std::string_vi
 }
 
 void UIBuyAsk::OnBuy() {
+  // Closing already (refused or confirmed): a late confirmation changes nothing.
+  if (IsClosing()) return;
   m_bBuy = true;
   Close();
 }

@@ -27,6 +27,7 @@ class UIBuyAsk : public UIPopUp {
   // The price is written as "-" and the shortened amount.
   void SetInfo(int64_t lItemUID, std::string_view strAsk, std::string_view strDescription,
                std::string_view strPayIcon, int nPayCount);
+  // Confirms and closes; nothing while the question is closing.
   void OnBuy();
 
   static void RegisterTemplate(engine::Resources& resources);

@@ -149,6 +149,23 @@ TEST_F(Screens, TapsWhileAMessageBoxClosesDoNothing) {
   }
 }
 
+TEST_F(Screens, AConfirmationWhileThePurchaseQuestionClosesBuysNothingMore) {
+  std::vector<int64_t> bought;
+  for (bool refuseFirst : {false, true}) {
+    SCOPED_TRACE(refuseFirst ? "refuse then buy" : "buy twice");
+    auto* ask = manager->OpenPopUpUI<UIBuyAsk>(UI_BUY_ASK);
+    ask->SetEvent([&](int64_t uid) { bought.push_back(uid); });
+    ask->SetInfo(refuseFirst ? 2 : 1, "Buy?", "", "icon_gem", 10);
+    Frames(20);
+    Pointer::Tap(&ask->m_transUIPopup->Find(refuseFirst ? "Cancel" : "Buy")->gameObject());
+    Frames(2);
+    ASSERT_TRUE(ask->IsClosing());
+    Pointer::Tap(&ask->m_transUIPopup->Find("Buy")->gameObject());
+    RunUntilClosed(ask);
+  }
+  EXPECT_EQ(bought, std::vector<int64_t>{1});
+}
+
 TEST_F(Screens, BackKeyClosesEachFrameworkScreenWithoutCallbacks) {
   int calls = 0;
   auto count = [&](UIMessageBox*) { ++calls; };
