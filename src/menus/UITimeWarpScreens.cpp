@@ -237,6 +237,12 @@ void UITimeWarpSuccess::CloseAnimationComplete() {
   if (done) done();
 }
 
+void UITimeWarpSuccess::CloseWindow() {
+  // Closed without its closing animation (every popup at once): the callback still runs, once.
+  CloseAnimationComplete();
+  UIPopUp::CloseWindow();
+}
+
 void UITimeWarpSuccess::OnDestroy() {
   OnCloseEvent = nullptr;
   UIPopUp::OnDestroy();

@@ -137,8 +137,9 @@ class UITimeWarpSuccess : public UIPopUp {
   // The stage entered; the 2 s countdown starts.
   void SetInfo(int nLevel);
   void Update() override;
-  // The close callback, once per opening.
+  // The close callback, once per opening, however the popup closes.
   void CloseAnimationComplete() override;
+  void CloseWindow() override;
   void OnDestroy() override;
 };
 

@@ -144,12 +144,20 @@ TEST_F(TimeWarp, TheSelectedLevelKeepsItsMarkWhenTheRowsAreRebuilt) {
   for (UITimeWarpStageLevelListItem* row : ActiveRows(warp)) EXPECT_FALSE(row->m_objSelect->activeSelf());
 }
 
-TEST_F(TimeWarp, TheResultClosesItselfAfterTwoSecondsAndCallsBackOnce) {
+TEST_F(TimeWarp, TheResultClosesItselfAfterTwoSecondsAndCallsBackOnceHoweverItCloses) {
   struct Case {
     const char* name;
-    bool back;
+    void (*close)(TimeWarp&);  // null: it closes by itself
+  } cases[] = {
+      {"by itself", nullptr},
+      {"back key", [](TimeWarp& f) {
+         f.Back();
+         f.Back();
+       }},
+      // Without the closing animation, where the callback would otherwise come from.
+      {"all at once", [](TimeWarp& f) { f.manager->AllOpenPopUpUIClose(); }},
   };
-  for (Case c : {Case{"by itself", false}, Case{"back key", true}}) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto* result = manager->OpenPopUpUI<UITimeWarpSuccess>(UI_TIMEWARP_SUCCESS);
     ASSERT_NE(result, nullptr);
@@ -157,10 +165,9 @@ TEST_F(TimeWarp, TheResultClosesItselfAfterTwoSecondsAndCallsBackOnce) {
     result->SetEvent([&] { ++closes; });
     result->SetInfo(12);
     EXPECT_NE(result->m_labelDescription->text.find("12"), std::string::npos);
-    if (c.back) {
+    if (c.close) {
       Frames(10);
-      Back();
-      Back();
+      c.close(*this);
     } else {
       Frames(static_cast<int>(1.9f / kDt));
       EXPECT_TRUE(result->IsOpened());
