@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "data/rtDataArena.h"
@@ -313,8 +314,7 @@ class rtDataEncodeDecode {
   static T CheckedEnum(int32_t n) {
     using U = std::underlying_type_t<T>;
     if constexpr (sizeof(U) < sizeof(int32_t) || std::is_unsigned_v<U>) {
-      const rtEnumInfo& info = rtEnumInfo::Of<T>();
-      if (!info.Fits(n)) rtDataDetail::ThrowEnumOutOfRange(info, n);
+      if (!std::in_range<U>(n)) rtDataDetail::ThrowEnumOutOfRange(rtEnumInfo::Of<T>(), n);
     }
     return static_cast<T>(n);
   }

@@ -94,7 +94,7 @@ bool rtDataMethod::Init() {
 bool rtDataMethod::UnInit() {
   ClearAllData();
   m_dicAlloc.clear();
-  m_lastSlot = nullptr;
+  ForgetSlots();
   return true;
 }
 
@@ -113,7 +113,7 @@ void rtDataMethod::AddAlloc(TABLE table, rtDataAlloc allocator) {
   }
   slot.group = rtDataEnum::GroupOf(table);
   m_dicAlloc.emplace(id, slot);
-  m_lastSlot = nullptr;
+  ForgetSlots();
 }
 
 void rtDataMethod::DropTableCache() {
@@ -121,7 +121,7 @@ void rtDataMethod::DropTableCache() {
     slot.table = nullptr;
     slot.groupMap = nullptr;
   }
-  m_lastSlot = nullptr;
+  ForgetSlots();
 }
 
 // What a load changed: the rows after `rows` in the row list are its own; maps it made and the sizes of the
@@ -143,7 +143,8 @@ struct rtDataMethod::LoadUndo {
 
 rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table, LoadUndo* undo) {
   const int32_t id = static_cast<int32_t>(table);
-  if (m_lastSlot && m_lastSlot->id == id) return m_lastSlot;
+  TableSlot*& cached = m_slotCache[static_cast<uint32_t>(id) % kSlotCache];
+  if (cached && cached->id == id) return cached;
   auto it = m_dicAlloc.find(id);
   if (it == m_dicAlloc.end()) return nullptr;
   TableSlot* slot = &it->second;
@@ -168,7 +169,7 @@ rtDataMethod::TableSlot* rtDataMethod::SlotFor(TABLE table, LoadUndo* undo) {
     undo->Grows(slot->table);
     if (slot->groupMap) undo->Grows(slot->groupMap);
   }
-  m_lastSlot = slot;
+  cached = slot;
   return slot;
 }
 
@@ -287,7 +288,7 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
   undo.language = isLanguage;
   if (!isLanguage) undo.keyValues = m_dicKeyValueStore;
   ++m_loadSerial;
-  m_lastSlot = nullptr;  // the first record of each table notes its maps
+  ForgetSlots();  // the first record of each table notes its maps
   try {
     ReadPlain(plain, isLanguage, undo);
   } catch (...) {

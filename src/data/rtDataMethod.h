@@ -8,7 +8,9 @@
 //   float v = method->GetKeyValue("InGameCameraMax")->m_fValue;     // tuning constant
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -180,7 +182,11 @@ class rtDataMethod {
   rtDataArena m_arena;  // rows and link targets; outlives m_rows
   std::vector<rtDataRowPtr> m_rows;
   std::vector<std::unique_ptr<rtDataIndexMap>> m_retiredTables;
-  TableSlot* m_lastSlot = nullptr;  // the slot of the last record (bodies come in runs of one table)
+  // Slots of recent records by table id (bodies come in runs of a few tables); emptied to have the first
+  // record of each table in a load note its maps.
+  static constexpr size_t kSlotCache = 16;
+  TableSlot* m_slotCache[kSlotCache] = {};
+  void ForgetSlots() { std::fill(std::begin(m_slotCache), std::end(m_slotCache), nullptr); }
   uint32_t m_loadSerial = 0;        // counts the loads; rows carry the one that made them
   rtDataLoadCheck m_mainCheck = nullptr;
 };
