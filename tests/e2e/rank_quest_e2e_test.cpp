@@ -19,6 +19,7 @@
 #include "menus/UITimeWarpScreens.h"
 #include "menus/SlotMenuTemplates.h"
 #include "player/QuestInfo.h"
+#include "player/QuestManager.h"
 #include "ui/UIGoods.h"
 #include "ui/UIStageResults.h"
 #include "ui/UIStageState.h"
@@ -215,5 +216,225 @@ TEST_F(RankQuestE2E, TheRankingOpensItsIntroThenARankedStartResetsAsTheServerDid
   EXPECT_EQ(first->m_labelNickName->text, "Pilot");
   Dismiss(UI_RANK_INFO);
 }
+
+
+// ---- a past ranking's reward ----
+
+struct RankRewardE2E : RankQuestE2E {
+  CRankRewardResult result;
+  // A ranked week played and ended: the next start fetches its result, the player first and paid gems.
+  void SetUp() override {
+    RankQuestE2E::SetUp();
+    Reborn();
+    Enter();
+    TakeRankedStart();
+    srv.clock().Advance(40 * 60);
+    FetchRanking();
+    ASSERT_EQ(player->GetRankRewardResultList().size(), 1u);
+    result = player->GetRankRewardResultList()[0];
+    EXPECT_EQ(result.m_nRank, 1);
+    ASSERT_EQ(result.indexRewadItem1, kGem);
+    ASSERT_GT(result.indexRewadItemCount1, 0);
+    ExpectAgreesWithServer();
+  }
+  // The result popup as the hub opens it, its OK pressed and the claim's reply in.
+  UIRankReward* Claim() {
+    auto* popup = dynamic_cast<UIRankReward*>(game->OpenRankReward(result));
+    EXPECT_NE(popup, nullptr);
+    if (!popup || !WaitFor<UIRankReward>(UI_RANK_REWARD)) return nullptr;
+    replies.erase("rank/rewardRankResult");
+    Press(popup->m_btnOK);
+    Press(popup->m_btnOK);  // a second press while the claim is out does nothing
+    EXPECT_TRUE(Open(UI_LOADING));
+    EXPECT_TRUE(RunUntil([&] { return replies.count("rank/rewardRankResult") > 0; })) << "no claim";
+    return popup;
+  }
+  // Every reveal of the reply closed by the player, then the result closes by itself.
+  void ThroughReveals() {
+    const Json reply = Json::parse(replies["rank/rewardRankResult"]);
+    ASSERT_TRUE(reply.contains("add_item"));
+    for (const Json& reveal : reply["add_item"]) {
+      auto* shown = WaitFor<UIRewardWeaponComplete>(UI_REWARD_WEAPON_COMPLETE);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(shown->m_nWeaponCount, static_cast<int>(reveal.size()));
+      Dismiss(UI_REWARD_WEAPON_COMPLETE);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !Open(UI_RANK_REWARD); })) << "the result stays";
+    EXPECT_FALSE(Open(UI_SCREENBLOCK));
+  }
+};
+
+TEST_F(RankRewardE2E, APastRankingsRewardIsClaimedOnceThroughItsPopup) {
+
+  const double gems = player->GetDiaCount();
+  const size_t weapons = player->GetWeaponItems().size();
+  UIRankReward* popup = Claim();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->m_labelRank->text, UIRankText::Place(1));
+  EXPECT_EQ(popup->m_labelNickName->text, "Pilot");
+  // The reply's "gem" is the balance after the claim: credited with it, not again by the flight.
+  EXPECT_EQ(player->GetDiaCount(), gems + result.indexRewadItemCount1);
+  ThroughReveals();
+  Land();
+  EXPECT_EQ(player->GetDiaCount(), gems + result.indexRewadItemCount1);
+  EXPECT_EQ(game->m_UIGoods->GetGem(), player->GetDiaCount()) << "the counter shows what is held";
+  size_t revealed = 0;
+  const Json reply = Json::parse(replies["rank/rewardRankResult"]);
+  for (const Json& reveal : reply["add_item"]) revealed += reveal.size();
+  EXPECT_EQ(player->GetWeaponItems().size(), weapons + revealed);
+  ExpectAgreesWithServer();
+
+  // Claimed once: the same result again is refused, changes nothing and leaves its popup to be closed.
+  const std::string before = Snapshot();
+  popup = dynamic_cast<UIRankReward*>(game->OpenRankReward(result));
+  ASSERT_NE(WaitFor<UIRankReward>(UI_RANK_REWARD), nullptr);
+  Press(popup->m_btnOK);
+  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no error box";
+  CloseBox();
+  Settle();
+  EXPECT_TRUE(Open(UI_RANK_REWARD));
+  EXPECT_EQ(Snapshot(), before);
+  popup->Close();
+  ASSERT_TRUE(RunUntil([&] { return !Open(UI_RANK_REWARD); }));
+  ExpectAgreesWithServer();
+}
+
+// ---- time warp ----
+
+TEST_F(RankQuestE2E, ATimeWarpThroughItsScreensMovesToTheChosenLaterStage) {
+  Reborn();
+  Enter();
+  ASSERT_EQ(player->GetCurStageLevel(), 1);
+  // The current badge of the stage strip opens the warp.
+  UIStageStateItem* current = nullptr;
+  for (UIStageStateItem* item : game->m_UIStageStateInfo->m_listStageItem)
+    if (item->m_bCurStage) current = item;
+  ASSERT_NE(current, nullptr);
+  Press(&current->m_spriteThemeIcon->gameObject());
+  auto* warp = WaitFor<UITimeWarp>(UI_TIMEWARP);
+  ASSERT_NE(warp, nullptr);
+  const int usable = static_cast<int>(static_cast<float>(player->GetBestStageLevel()) * 0.2f);
+  ASSERT_EQ(warp->m_nUsableTimeWarpStageLevel, usable);
+  ASSERT_GT(usable, 1);
+  UITimeWarpStageLevelListItem* row = nullptr;
+  for (UIListItemBase* r : warp->m_UITimeWarpStageLevelList->items())
+    if (auto* level = static_cast<UITimeWarpStageLevelListItem*>(r); level->GetStageLevel() == usable) row = level;
+  ASSERT_NE(row, nullptr);
+  Press(&row->gameObject());
+  auto* ask = WaitFor<UITimeWarpAsk>(UI_TIMEWARP_ASK);
+  ASSERT_NE(ask, nullptr);
+  Press(ask->m_btnYes);
+  EXPECT_TRUE(Open(UI_TIMEWARP_LOADING));
+  auto* result = WaitFor<UITimeWarpSuccess>(UI_TIMEWARP_SUCCESS, 10);
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->m_nStageLevel, usable);
+  EXPECT_EQ(mode->stageLevels, 0);
+  // It closes by itself and leads to the stage-level banner.
+  ASSERT_TRUE(RunUntil([&] { return mode->stageLevels == 1; }, 5));
+  EXPECT_FALSE(Open(UI_TIMEWARP_LOADING));
+  EXPECT_FALSE(Open(UI_TIMEWARP));
+  EXPECT_EQ(player->GetCurStageLevel(), usable);
+  ExpectAgreesWithServer();
+}
+
+// ---- quests ----
+
+// How a quest reward popup is closed.
+enum class CloseBy { OK, BackKey, RewardControl };
+
+struct QuestCase {
+  const char* name;
+  int chain;  // the quest list index
+  void (*progress)(RankQuestE2E& f);
+  bool reported;  // whether the server holds the count before the claim
+  CloseBy close;
+};
+
+const QuestCase kQuests[] = {
+    // Kills are counted on the device and reach the server with the claim's own report.
+    {"UnreportedKillsByOK", 1,
+     [](RankQuestE2E&) { QuestManager::Instance()->OnQuestFill(50, UT_Monster, CommDefine::QuestType::QT_Monster); }, false,
+     CloseBy::OK},
+    {"StageClearsByBackKey", 6, [](RankQuestE2E& f) { f.ClearStages(5); }, true, CloseBy::BackKey},
+    {"AShopBuyByTheRewardControl", 11,
+     [](RankQuestE2E& f) {
+       f.ClearStage();
+       f.Buy(4001);
+     },
+     true, CloseBy::RewardControl},
+};
+
+class QuestClaims : public RankQuestE2E, public ::testing::WithParamInterface<QuestCase> {
+ public:
+  static QuestInfo* Chain(int index) {
+    for (QuestInfo* q : QuestManager::Instance()->GetQuestInfoList())
+      if (q->GetQuestListIndex() == index) return q;
+    return nullptr;
+  }
+  double RecordCount(int index) {
+    const Json record = Record();
+    for (const Json& q : record["quest_info"])
+      if (q.value("nQuestListIndex", -1) == index) return q.value("dCurConditionCount", -1.0);
+    return -1;
+  }
+  UIQuestListItem* RowOf(UIQuest* list, const QuestInfo* quest) {
+    for (UIListItemBase* r : list->m_UIQuestList->items())
+      if (auto* row = dynamic_cast<UIQuestListItem*>(r); row && row->gameObject().activeSelf() && row->m_QuestInfo == quest)
+        return row;
+    return nullptr;
+  }
+};
+
+TEST_P(QuestClaims, AClaimIsPaidOnceOnTheServersCountHoweverItsPopupCloses) {
+  const QuestCase& c = GetParam();
+  Enter();
+  c.progress(*this);
+  Settle();
+  QuestInfo* quest = Chain(c.chain);
+  ASSERT_NE(quest, nullptr);
+  ASSERT_TRUE(quest->IsDone());
+  const int questIndex = quest->GetQuestIndex();
+  EXPECT_EQ(RecordCount(c.chain) >= quest->GetQuestConditionCount(), c.reported);
+  const double gems = player->GetDiaCount();
+  const double count = quest->GetQuestRewardCount();
+
+  Press(MenuButton("Quest"));
+  auto* list = WaitFor<UIQuest>(UI_QUEST);
+  ASSERT_NE(list, nullptr);
+  UIQuestListItem* row = RowOf(list, quest);
+  ASSERT_NE(row, nullptr) << "no row for the chain";
+  ASSERT_TRUE(row->m_objOn->activeSelf()) << "not claimable";
+  replies.clear();
+  Press(row->m_btnReward);
+  Press(row->m_btnReward);  // a second tap while the first is out is refused
+  EXPECT_TRUE(Open(UI_LOADING));
+  auto* reward = WaitFor<UIQuestRewrad>(UI_QUEST_REWARD);
+  ASSERT_NE(reward, nullptr);
+  // Credited with the reply, once, whatever the popup does next.
+  EXPECT_EQ(player->GetDiaCount(), gems + count);
+  switch (c.close) {
+    case CloseBy::OK: Press(reward->m_btnOK); break;
+    case CloseBy::BackKey: popups->UpdateAndroidKey(AKR_Back); break;
+    case CloseBy::RewardControl:
+      ASSERT_TRUE(RunUntil([&] { return reward->m_objExit && reward->m_objExit->activeInHierarchy(); }));
+      Press(reward->m_objExit);
+      break;
+  }
+  ASSERT_TRUE(RunUntil([&] { return !Open(UI_QUEST_REWARD); }, 5)) << "the reward popup stays";
+  Land();
+  Settle();
+  EXPECT_EQ(player->GetDiaCount(), gems + count);
+  EXPECT_EQ(game->m_UIGoods->GetGem(), player->GetDiaCount()) << "the counter shows what is held";
+  EXPECT_NE(quest->GetQuestIndex(), questIndex) << "the chain did not move on";
+  EXPECT_TRUE(Open(UI_QUEST));
+  UIQuestListItem* after = RowOf(list, quest);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->m_objOn->activeSelf(), quest->IsDone());
+  ExpectAgreesWithServer();
+  EXPECT_EQ(Record().value("gem", -1.0), gems + count) << "paid once on the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quests, QuestClaims, ::testing::ValuesIn(kQuests),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
