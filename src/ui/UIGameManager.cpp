@@ -49,6 +49,14 @@ engine::Vector3 LaunchDirection(engine::Vector3 vStart) {
   return (TremicFunction::GetRandomRoundPosition2D(vStart, kLaunchRadius) - vStart).normalized();
 }
 
+// A point seen by a camera, on the icon layer of another; without the first, the layer's origin.
+engine::Vector3 FollowOnLayer(const engine::Camera* from, const engine::Camera* layer, engine::Vector3 vPos) {
+  if (from || !layer) return TremicFunctionScene::CalcFollowPosition(from, layer, vPos);
+  engine::Vector3 origin = layer->transform().position();
+  origin.z = 0;
+  return origin;
+}
+
 float KeyValue(std::string_view key, float fDefault) {
   const rtDataMethod* method = OrbaltDataManager::GetMethod();
   const rtDataKeyValue* row = method ? method->GetKeyValue(key) : nullptr;
@@ -397,9 +405,8 @@ void UIGameManager::FlyGoods(int nItemIndex, double dRewardCount, int nShowCount
       .dCount = dRewardCount,
       .strArriveSoundName = bGem ? "get_gem_sound" : "get_coin_sound",
       .strPrefabsName = UIGetItem::kTemplateName,
-      .vStart = TremicFunctionScene::CalcFollowPosition(camera, top, vPos),
-      .vEnd = TremicFunctionScene::CalcFollowPosition(m_UICamera, top,
-                                                 bGem ? m_UIGoods->GetGemPosition() : m_UIGoods->GetGoldPosition()),
+      .vStart = FollowOnLayer(camera, top, vPos),
+      .vEnd = FollowOnLayer(m_UICamera, top, bGem ? m_UIGoods->GetGemPosition() : m_UIGoods->GetGoldPosition()),
       .fSpeedRate = kRewardSpeedRate,
       .fSizeRate = kRewardSizeRate,
       .fDelayTime = fDelayTime,

@@ -48,6 +48,9 @@ constexpr Vector3 cStageStatePos{480, 300, 0};
 constexpr int cSkillButtonCount = 4;
 constexpr Vector3 cSkillPos{330, -280, 0};     // the first button; the others go left
 constexpr float cSkillGap = 125;
+// The top icon layer lies above the HUD, out of the view of the HUD camera and of every popup camera (the
+// popups stack downwards), so that its own camera alone sees its icons.
+constexpr Vector3 cTopIconLayerPos{0, 2000, 0};
 
 GameObject* MakeAt(GameObject* parent, const char* name, Vector3 pos) {
   GameObject* go = UT::MakeChild(parent, name);
@@ -169,6 +172,19 @@ void MakeHud(UIGameManager* hub, GameObject* go) {
   hub->m_HUDManager = HUDManager::Create(go);
 }
 
+// The top icon layer with its camera, which the hub lifts above every popup camera when it starts.
+UIGetItemManager* MakeTopIconLayer(UIGameManager* hub, GameObject* go) {
+  GameObject* layer = MakeAt(go, "GetItemTop", cTopIconLayerPos);
+  auto* camera = layer->AddComponent<engine::Camera>();
+  camera->orthographicSize = 1;
+  camera->nearClipPlane = -10;  // the icons lie in the camera's own plane
+  camera->farClipPlane = 10;
+  camera->clearFlags = engine::CameraClearFlags::Depth;
+  camera->cullingMask = 1 << PimTools::NameToLayer("UI");
+  hub->m_cameraGetItemForUI = camera;
+  return layer->AddComponent<UIGetItemManager>();
+}
+
 }  // namespace
 
 UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* uiCamera) {
@@ -189,7 +205,7 @@ UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* 
   hub->m_UIGoods = UIGoods::Create(go);
   UIGetItem::RegisterTemplate(hub->engine().platform().resources);
   hub->m_UIGetItemManagerHUD = UT::MakeChild(go, "GetItemHUD")->AddComponent<UIGetItemManager>();
-  hub->m_UIGetItemManagerTop = UT::MakeChild(go, "GetItemTop")->AddComponent<UIGetItemManager>();
+  hub->m_UIGetItemManagerTop = MakeTopIconLayer(hub, go);
   hub->m_UIScreenFade = MakeFade(go);
   PimTools::ChangeLayers(go, "UI");
   go->SetActive(true);

@@ -110,9 +110,10 @@ void UIGetItemManager::AddGetItem(stGetItemEffect itemEffectData, int nShowCount
 
 UIGetItem* UIGetItemManager::MakeGetItem(const engine::Template& prefab) {
   engine::GameObject* go = engine().Instantiate(prefab, &gameObject());
-  UIGetItem* item = go ? go->GetComponent<UIGetItem>() : nullptr;
-  if (go) go->SetActive(false);
-  return item;
+  if (!go) return nullptr;
+  PimTools::ChangeLayers(go, gameObject().layer());  // seen by the camera of its layer
+  go->SetActive(false);
+  return go->GetComponent<UIGetItem>();
 }
 
 UIGetItem* UIGetItemManager::GetDeActiveGetItem() {

@@ -8,9 +8,13 @@
 #include "data/OrbaltDataManager.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/render.h"
+#include "core/ResourceManager.h"
 #include "player/PlayerGameInfo.h"
 #include "support/DesignData.h"
 #include "ui/PimTools.h"
+#include "ui/PopUpManager.h"
+#include "ui/UIPopUpTemplate.h"
 #include "ui/UIButtonPress.h"
 #include "ui/UIFunction.h"
 #include "ui/UIGetItem.h"
@@ -33,6 +37,7 @@ struct GameHub : ::testing::Test {
   engine::HeadlessInput input;
   engine::HeadlessScreen screen{1280, 720};
   engine::Engine e{engine::PlatformOptions{.log = &log, .screen = &screen, .input = &input}};
+  engine::GameObject* root = nullptr;
   UIGameManager* hub = nullptr;
   std::vector<Vector2> stick;
   std::vector<VRPadDirection> pad;
@@ -40,10 +45,12 @@ struct GameHub : ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(orbalt_test::LoadDesignData(rtDataEnum::TABLE::LanguageEnglish));
-    engine::GameObject* root = e.Create("UI Root");
+    root = e.Create("UI Root");
     root->AddComponent<engine::UIRoot>();
     auto* cam = e.Create("Camera", root)->AddComponent<engine::Camera>();
     cam->orthographicSize = 1;
+    cam->nearClipPlane = -10;
+    cam->cullingMask = 1 << PimTools::NameToLayer("UI");
     hub = UIGameManager::Build(root, cam);
     hub->SetEvent({.vrControlEvent = [this](Vector2 d) { stick.push_back(d); },
                    .vrPadEVent = [this](VRPadDirection d) { pad.push_back(d); },
@@ -381,6 +388,63 @@ TEST_F(GameHubGoods, ShownGoodsCountTheCounterUpToTheHeldAmountAndCreditNothing)
     EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGold(), c.gold);
     EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGem(), c.gem);
   }
+}
+
+// What the cameras draw on the screen, in draw order.
+struct ScreenDraw {
+  const engine::Camera* camera;
+  const engine::GameObject* object;
+};
+class OnScreenBackend final : public engine::RenderBackend {
+ public:
+  std::vector<ScreenDraw> drawn;
+  void Draw(const engine::DrawItem& item) override {
+    const engine::ScreenRect screen{0, 0, 1280, 720};
+    const engine::ScreenRect r = item.screenRect.Intersect(screen);
+    if (r.width() > 0 && r.height() > 0) drawn.push_back({item.camera, &item.source->gameObject()});
+  }
+};
+
+bool IsUnder(const engine::GameObject* go, const engine::GameObject* parent) {
+  for (const engine::Transform* t = &go->transform(); t; t = t->parent())
+    if (&t->gameObject() == parent) return true;
+  return false;
+}
+
+// Goods flown from an open popup are drawn above it, and only by the top layer's camera.
+TEST_F(GameHubGoods, IconsFlyingFromAPopupAreDrawnAboveItByTheTopCameraAlone) {
+  RegisterFrameworkPopUpTemplates(e.platform().resources);
+  ResourceManager::Instance()->InitPopUpUI();
+  auto* manager = e.Create("PopUpManager", root)->AddComponent<PopUpManager>();
+  UIPopUp* box = manager->OpenPopUpUI(UI_MESSAGEBOX, false);
+  ASSERT_NE(box, nullptr);
+  Frames(40);  // fully open
+  ASSERT_NE(hub->m_cameraGetItemForUI, nullptr);
+  EXPECT_GT(hub->m_cameraGetItemForUI->depth, box->m_PopupCamera->depth);
+  hub->OnRewardGoodsItem(kGem, 5, box->m_PopupCamera, box->transform().position());
+  Frames(20);  // every icon has left
+  ASSERT_TRUE(hub->IsGoodsFlying());
+
+  OnScreenBackend backend;
+  engine::RenderWalk::Render(e, backend);
+  size_t lastOfPopup = 0, firstIcon = backend.drawn.size(), icons = 0;
+  for (size_t i = 0; i < backend.drawn.size(); ++i) {
+    const ScreenDraw& d = backend.drawn[i];
+    if (IsUnder(d.object, &box->gameObject())) lastOfPopup = i;
+    if (!d.object->GetComponent<UIGetItem>()) continue;
+    ++icons;
+    firstIcon = std::min(firstIcon, i);
+    EXPECT_EQ(d.camera, hub->m_cameraGetItemForUI) << "an icon seen by another camera";
+  }
+  EXPECT_EQ(icons, 5u);
+  EXPECT_GT(lastOfPopup, 0u) << "the popup is on the screen";
+  EXPECT_GT(firstIcon, lastOfPopup) << "the icons are drawn over the popup";
+  for (const ScreenDraw& d : backend.drawn) {
+    if (d.camera != hub->m_cameraGetItemForUI) continue;
+    EXPECT_NE(d.object->GetComponent<UIGetItem>(), nullptr) << d.object->name() << " seen by the top camera";
+  }
+  LandGoods();
+  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 10);
 }
 
 }  // namespace
