@@ -52,7 +52,7 @@ struct ColdStart {
   std::function<void(engine::Engine&)> beforeInstall;
 
   ~ColdStart() { Stop(); }
-  void Boot(server::Options options = testsupport::DesignOptions(), RunOptions run = {}) {
+  void Boot(server::Options options = testsupport::HeadlessOptions(), RunOptions run = {}) {
     srv = std::make_unique<testsupport::TestServer>(std::move(options));
     dataDir.emplace("orbalt-title");
     settings.Set("server_url", srv->BaseUrl());

@@ -54,7 +54,7 @@ struct Device {
   std::ostringstream out;
   std::unique_ptr<HeadlessRunner> runner;
 
-  explicit Device(server::Options options = testsupport::DesignOptions()) {
+  explicit Device(server::Options options = testsupport::HeadlessOptions()) {
     srv = std::make_unique<testsupport::TestServer>(std::move(options));
     settings.Set("server_url", srv->BaseUrl());
     settings.Set("request_timeout", "3");
@@ -141,7 +141,7 @@ TEST(QueuesE2E, AFirstRunMeetsAndRecordsItsTutorialsInOrderAndASecondRunNone) {
 }
 
 server::Options TwoNotices() {
-  server::Options o = testsupport::DesignOptions();
+  server::Options o = testsupport::HeadlessOptions();
   for (int id : {1, 2})
     o.events.push_back({{"id", id}, {"image", "event_" + std::to_string(id)}, {"button_text", "$strKey_Event_Title"},
                         {"url", ""}, {"start_event", "2026-12-01 00:00:00"}, {"end_event", "2027-01-31 00:00:00"},

@@ -25,6 +25,12 @@ server::Options DesignOptions() {
   return o;
 }
 
+server::Options HeadlessOptions() {
+  server::Options o = DesignOptions();
+  o.rules.coolDownRate = 0;
+  return o;
+}
+
 TestServer::TestServer(server::Options options) : m_options(std::move(options)), m_clock(FixedStart()) {
   m_options.dataDir = m_dir.path();
   m_options.port = 0;

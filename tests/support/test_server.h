@@ -20,6 +20,9 @@ namespace testsupport {
 // Options whose catalogue comes from the build tree's design tables (ORBALT_DATA_DIR), as the executable
 // loads them; the catalogue stays empty when the tables are not built.
 server::Options DesignOptions();
+// The same for a headless client, whose simulated clock runs ahead of the server's still one: video
+// cool-downs are left to the client (rate 0), as the scripts' server for headless runs does.
+server::Options HeadlessOptions();
 
 class TestServer {
  public:
