@@ -7,6 +7,8 @@
 #include "battle/Player.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/datetime.h"
+#include "menus/UIQuestScreens.h"
 #include "menus/UIRankRewardScreens.h"
 #include "menus/UIRankScreens.h"
 #include "data/rtDataRows.h"
@@ -14,6 +16,7 @@
 #include "menus/UISpaceShip.h"
 #include "menus/UIWeapon.h"
 #include "net/AdsManager.h"
+#include "net/WebNetwork.h"
 #include "player/GameData.h"
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
@@ -102,6 +105,7 @@ void AutoPlayer::OnSceneLoaded() {
   m_title = nullptr;
   m_nextLookup = 0;
   m_seen.clear();
+  m_questsWithVideo = nullptr;
 }
 
 void AutoPlayer::Frame(GameMode* mode) {
@@ -141,6 +145,7 @@ void AutoPlayer::Play(GameMode& mode) {
   ShopSlots(*hub);
   if (!hub->m_UIWeapon) Shop(events);  // slots through the hub without a weapon panel
   Rebirth(*hub);
+  OpenQuestsForVideo(*hub);
 }
 
 
@@ -267,6 +272,39 @@ void AutoPlayer::Rebirth(UIGameManager& hub) {
   ship->OnClickClose();
 }
 
+// The quest list, when nothing else is open and its video row would be live: the next ad time has come
+// and the ad client has a video.
+void AutoPlayer::OpenQuestsForVideo(UIGameManager& hub) {
+  const UIGameManagerEvents& events = hub.GetEvents();
+  PopUpManager* popups = PopUpManager::Instance();
+  if (!popups || !popups->openPopups().empty() || !events.showAdsRewardEvent || !events.checkCanShowAdsEvent) return;
+  if (engine::DateTime::UtcNow() < PlayerGameInfo::Instance()->GetNextShowAdsLastTime()) return;
+  if (events.checkCanShowAdsEvent()) hub.OnClickQuest();
+}
+
+bool AutoPlayer::AnswerQuests(UIQuest& quests, double now) {
+  UIAdsRewardItem* video = quests.m_UIQuestList ? quests.m_UIQuestList->m_UIAdsRewardItem : nullptr;
+  if (m_questsWithVideo != &quests) {
+    const bool live = video && video->m_objOn && video->m_objOn->activeInHierarchy();
+    if (live && AdsManager::Instance()->IsShowableAds() && Press(video->m_btnShowAds)) {
+      m_questsWithVideo = &quests;
+      m_questVideoSettledSince = -1;
+      return false;
+    }
+  } else {
+    // The video's outcome is in once it no longer shows and its reward request (if any) has been answered.
+    WebNetwork* net = WebNetwork::Instance();
+    const bool waiting = AdsManager::Instance()->IsShowADS() || (net && net->IsDoingNetworkDataPacket(NDPT_AdsReward));
+    if (waiting) m_questVideoSettledSince = -1;
+    else if (m_questVideoSettledSince < 0) m_questVideoSettledSince = now;
+    if (waiting || now - m_questVideoSettledSince < kAnswerAfter) return false;
+  }
+  if (!quests.m_objExit || !quests.m_objExit->activeInHierarchy()) return false;
+  engine::Pointer::Tap(quests.m_objExit);
+  m_questsWithVideo = nullptr;
+  return true;
+}
+
 void AutoPlayer::AnswerPopups() {
   PopUpManager* popups = PopUpManager::Instance();
   if (!popups) return;
@@ -278,6 +316,7 @@ void AutoPlayer::AnswerPopups() {
   for (UIPopUp* popup : list) {
     auto it = std::find_if(m_seen.begin(), m_seen.end(), [popup](const Seen& s) { return s.popup == popup; });
     if (it == m_seen.end()) {
+      if (popup == m_questsWithVideo) m_questsWithVideo = nullptr;  // opened again: a new visit
       m_seen.push_back({popup, now, false});
       continue;
     }
@@ -330,6 +369,9 @@ bool AutoPlayer::Answer(UIPopUp& popup, double openFor) {
       // The reveal's exit shows once its reveal has ended.
       if (!popup.m_objExit || !popup.m_objExit->activeInHierarchy()) return false;
       engine::Pointer::Tap(popup.m_objExit);
+      return true;
+    case UI_QUEST:
+      if (auto* quests = dynamic_cast<UIQuest*>(&popup)) return AnswerQuests(*quests, m_engine.time().unscaledTime());
       return true;
     case UI_REBIRTH_SUCCESS:
       if (auto* screen = dynamic_cast<UIRebirthSuccess*>(&popup)) return Press(screen->m_btnOK);

@@ -2,8 +2,9 @@
 // title's start buttons; in a stage aims the main weapon at the nearest monster, holds the attack, buys
 // the player and skill level-ups the gold affords through the ship panel's rows (opened, pressed, closed)
 // and the slot openings, level-ups and skills through the weapon panel's rows, and takes a rebirth from the
-// ship panel's rebirth row once the level allows (at most maxRebirths a run); answers the open popups (results, offers, tutorials, and message boxes
-// when told) through their own result callbacks. It never presses the back key, and reads the game only
+// ship panel's rebirth row once the level allows (at most maxRebirths a run); opens the quest list when its
+// video row would be live and takes the video there; answers the open popups (results, offers, tutorials,
+// the quest list, and message boxes when told) through their own controls and result callbacks. It never presses the back key, and reads the game only
 // through the objects it is handed and the open-popup list.
 #pragma once
 
@@ -46,7 +47,10 @@ class AutoPlayer {
   void ShopShip(UIGameManager& hub);
   void ShopSlots(UIGameManager& hub);
   void Rebirth(UIGameManager& hub);
+  void OpenQuestsForVideo(UIGameManager& hub);
   void AnswerPopups();
+  // The quest list: its video when the row is live, then the exit once the video's outcome is in.
+  bool AnswerQuests(class UIQuest& quests, double now);
   // True when the popup was answered (or is one that goes on by itself).
   bool Answer(UIPopUp& popup, double openFor);
 
@@ -65,4 +69,7 @@ class AutoPlayer {
     bool answered;
   };
   std::vector<Seen> m_seen;
+  // The quest list whose video was taken, and since when its outcome has been in (a negative time: not yet).
+  const UIPopUp* m_questsWithVideo = nullptr;
+  double m_questVideoSettledSince = -1;
 };

@@ -22,6 +22,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/TitleManager.h"
 #include "ui/PopUpManager.h"
+#include "ui/UIGameManager.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIPopUpTemplate.h"
 
@@ -360,8 +361,12 @@ void HeadlessRunner::BeginExit(std::string reason) {
 
 void HeadlessRunner::UpdateExit() {
   WebNetwork* hub = WebNetwork::IsInited() ? WebNetwork::Instance() : nullptr;
+  // Goods still flying are credited as they land, after which the last update carries their gold.
+  const GameMode* mode = m_mode.get();
+  const UIGameManager* ui = mode ? mode->m_getUIGameManager : nullptr;
   const bool busy = (hub && hub->IsAnyNetworkDataPacketDoing()) ||
-                    (WebNetworkLib::IsInited() && WebNetworkLib::Instance()->IsSending());
+                    (WebNetworkLib::IsInited() && WebNetworkLib::Instance()->IsSending()) ||
+                    (!m_exitUpdateSent && ui && ui->IsGoodsFlying());
   if (busy) return;
   if (!m_exitUpdateSent) {
     m_exitUpdateSent = true;

@@ -49,7 +49,7 @@ struct AutoGame : e2etest::ColdStart {
   bool withScreens = false;
   bool withBosses = true;  // false: the boss models have no templates
 
-  void BootAuto(std::string exitAt, uint32_t seed = 1, server::Options options = testsupport::DesignOptions()) {
+  void BootAuto(std::string exitAt, uint32_t seed = 1, server::Options options = testsupport::HeadlessOptions()) {
     random.Seed(seed);
     settings.Set("request_timeout", "3");
     beforeInstall = [this](engine::Engine& engine) {
@@ -162,8 +162,9 @@ TEST_F(AutoRun, AStageFailIsAnsweredAndThePlayGoesOn) {
 }
 
 // The ad client's outcome is a setting: each one leaves the play going on through both offers (after a
-// fail and after each clear), and only a rewarded video is paid, once. The fail offer's bonus is credited
-// on the device alone: its gold reaches the server with the next report, its gems never.
+// fail and after each clear) and the quest list's video, and only a rewarded video is paid, once. The fail
+// offer's bonus is credited on the device alone: its gold reaches the server with the next report, its
+// gems never.
 TEST(AutoAds, EveryVideoOutcomeGoesOnThroughBothOffersAndPaysOnlyARewardedOne) {
   struct Case {
     const char* name;
@@ -198,36 +199,39 @@ TEST(AutoAds, EveryVideoOutcomeGoesOnThroughBothOffersAndPaysOnlyARewardedOne) {
     ASSERT_EQ(run.runner->exitCode(), 0) << run.out.str();
     EXPECT_EQ(run.Count("popup UI_STAGE_FAIL_AD") + run.Count("popup UI_STAGE_CLEAR_AD"), c.offers) << run.out.str();
     EXPECT_EQ(run.Count("request stage/updateVideoRewardItemIfno -> 1"), c.paid);
+    // The quest list's video once (its cool-down outlasts the run) when the client has one; paid when rewarded.
+    EXPECT_EQ(run.Count("popup UI_QUEST"), c.offers > 0 ? 1 : 0);
+    EXPECT_EQ(run.Count("request game/onAdsReward -> 1"), c.paid > 0 ? 1 : 0);
     EXPECT_EQ(run.State().GetCurStageLevel(), 3);
     run.ExpectServerAgrees(deviceGems);
     run.Stop();
   }
 }
 
-// The quest screen's video, taken whenever the client's next ad time has come, as its row shows it. This
-// client's clock runs ahead of the server's (which stands still here): at the headless rate of 0 every
-// such video is granted; at the real rate the second is refused with its box and credits nothing.
-TEST(AutoAds, QuestVideosAtTheClientsNextAdTimeAreGrantedAtTheHeadlessCoolDownRate) {
+// The quest list's video, taken by the player through the list's video row whenever the row is live (the
+// client's next ad time has come and the ad client has a video). This client's clock runs ahead of the
+// server's (which stands still here): at the headless rate of 0 every such video is granted; at the real
+// rate the second is refused with its box (which the player answers) and credits nothing. Each granted
+// video's gems are credited once: once they have landed the client holds what the server does.
+TEST(AutoAds, TheQuestListsVideoIsTakenWhenItsRowIsLiveAndPaidOnce) {
   for (double rate : {0.0, 1.0}) {
     SCOPED_TRACE(rate);
     AutoGame run;
     server::Options options = testsupport::DesignOptions();
     options.rules.coolDownRate = rate;
     run.BootAuto("", 1, std::move(options));
-    int asked = 0;
-    auto due = [&] {
-      const UIGameManager* hub = run.Mode() ? run.Mode()->m_getUIGameManager : nullptr;
-      return hub && run.Mode()->GetPhase() == GMP_Play && !run.Mode()->IsPause() &&
-             engine::DateTime::UtcNow() >= run.State().GetNextShowAdsLastTime() && hub->GetEvents().checkCanShowAdsEvent();
-    };
-    while (asked < 2) {
-      ASSERT_TRUE(run.StepUntil(due, 400)) << run.out.str();
+    auto answered = [&] { return run.Count("request game/onAdsReward -> 1") + run.Count("request game/onAdsReward -> 301"); };
+    for (int asked = 1; asked <= 2; ++asked) {
+      ASSERT_TRUE(run.StepUntil([&] { return run.Count("popup UI_QUEST") == asked; }, 400)) << run.out.str();
       const double gems = run.Record()["gem"];
-      run.Mode()->m_getUIGameManager->GetEvents().showAdsRewardEvent();
-      ++asked;
-      ASSERT_TRUE(run.StepUntil([&] { return run.Count("request game/onAdsReward -> 1") + run.Count("request game/onAdsReward -> 301") == asked; }, 30));
+      ASSERT_TRUE(run.StepUntil([&] { return answered() == asked; }, 30)) << run.out.str();
       const bool granted = rate == 0 || asked == 1;
       EXPECT_EQ(run.Record()["gem"].get<double>(), gems + (granted ? 5 : 0));
+      // The list closes once the video's outcome is in, and the play goes on.
+      ASSERT_TRUE(run.StepUntil([&] { return !PopUpManager::Instance()->IsPopupUIOpened(UI_QUEST); }, 10));
+      const UIGameManager* hub = run.Mode()->m_getUIGameManager;
+      ASSERT_TRUE(run.StepUntil([&] { return !hub->IsGoodsFlying() && !WebNetwork::Instance()->IsAnyNetworkDataPacketDoing(); }, 10));
+      EXPECT_DOUBLE_EQ(run.State().GetDiaCount(), run.Record()["gem"].get<double>());
     }
     EXPECT_EQ(run.Count("request game/onAdsReward -> 301"), rate == 0 ? 0 : 1) << run.out.str();
     run.Stop();
