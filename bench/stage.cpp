@@ -96,9 +96,10 @@ struct World {
     WeaponFireEvent fire = [this](ProjectileInfo* info, engine::Vector3 pos, engine::Vector3 dir) {
       shots->AddProjectile(info, pos, dir);
     };
-    if constexpr (std::is_same_v<W, AutoWeapon>)
+    if constexpr (std::is_same_v<W, AutoWeapon>) {
       w->SetEvent([this]() -> const UnitList& { return units->GetMonsters(); }, nullptr, std::move(fire));
-    else
+      w->SetUnitGrid(&shots->GetUnitGrid());
+    } else
       w->SetEvent(std::move(fire));
     w->SetInfo(player, item, 1);
     return w;

@@ -1,3 +1,4 @@
+#include "battle/UnitGrid.h"
 #include "battle/Weapon.h"
 #include "core/TremicMath.h"
 #include "data/rtDataRows.h"
@@ -94,8 +95,17 @@ void AutoWeapon::UpdateAutoTarget() {
   m_unitTarget.reset();
   m_listTargetMonsterTemp.clear();
   const UnitList& list = OnGetMonserListEvent();
+  Unit* target = nullptr;
+  if (!m_pGrid || !FindTargetByDistance(*m_pGrid, list, target)) target = FindTargetInList(list);
+  m_unitTarget = target;
+  if (!target) OnControlWeapon(Vector2(m_vOrgDir));
+}
+
+float AutoWeapon::CosCatchAngle() const { return engine::Mathf::Cos(m_fTargetCatchAngle * engine::Mathf::Deg2Rad); }
+
+Unit* AutoWeapon::FindTargetInList(const UnitList& list) {
   Vector3 owner = m_UnitOwner->GetPosition();
-  const float cosMax = engine::Mathf::Cos(m_fTargetCatchAngle * engine::Mathf::Deg2Rad);
+  const float cosMax = CosCatchAngle();
   for (const auto& ref : list) {
     Unit* u = ref.get();
     if (!u) continue;
@@ -103,19 +113,44 @@ void AutoWeapon::UpdateAutoTarget() {
     if (WithinAngle(m_vOrgDir, d, m_fTargetCatchAngle, cosMax)) m_listTargetMonsterTemp.push_back(ref);
   }
   Unit* target = m_listTargetMonsterTemp.empty() ? nullptr : GetFindNearEnemy(m_listTargetMonsterTemp);
-  if (!target) target = GetFindNearEnemy(list);
-  m_unitTarget = target;
-  if (!target) OnControlWeapon(Vector2(m_vOrgDir));
+  return target ? target : GetFindNearEnemy(list);
+}
+
+// The same choice from the nearest outward: the first candidate in the cone, else the first candidate.
+bool AutoWeapon::FindTargetByDistance(UnitGrid& grid, const UnitList& list, Unit*& target) const {
+  const Vector3 owner = m_UnitOwner->GetPosition();
+  const float cosMax = CosCatchAngle();
+  Unit* nearest = nullptr;
+  Unit* inCone = nullptr;
+  bool answered = grid.ForEachByDistance(list, owner, m_UnitOwner->GetColRadius(), FindDistance(),
+                                         [&](Unit* u, Vector3 at) {
+                                           if (!IsCandidate(u)) return false;
+                                           if (!nearest) nearest = u;
+                                           Vector3 d = TremicMath::NomalizeZZero(at - owner);
+                                           if (!WithinAngle(m_vOrgDir, d, m_fTargetCatchAngle, cosMax)) return false;
+                                           inCone = u;
+                                           return true;
+                                         });
+  target = inCone ? inCone : nearest;
+  return answered;
+}
+
+bool AutoWeapon::IsCandidate(const Unit* u) {
+  return u && u->GetUnitType() != UT_SpecialItem && u->IsActive() && !u->IsDead();
+}
+
+float AutoWeapon::FindDistance() const {
+  const rtDataWeapon* row = GetDataWeapon();
+  return row ? row->m_fFindEnemyDistance : 0;
 }
 
 Unit* AutoWeapon::GetFindNearEnemy(const UnitList& list) const {
-  const rtDataWeapon* row = GetDataWeapon();
-  float best = row ? row->m_fFindEnemyDistance : 0;
+  float best = FindDistance();
   Unit* candidate = nullptr;
   Vector3 owner = m_UnitOwner->GetPosition();
   for (const auto& ref : list) {
     Unit* u = ref.get();
-    if (!u || u->GetUnitType() == UT_SpecialItem || !u->IsActive() || u->IsDead()) continue;
+    if (!IsCandidate(u)) continue;
     float e = Vector3::Distance(owner, u->GetPosition()) + m_UnitOwner->GetColRadius();
     if (e < best) {
       candidate = u;

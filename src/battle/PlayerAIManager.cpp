@@ -54,6 +54,7 @@ void PlayerAIManager::Mount(PlayerWeapon* weapon, engine::Quaternion rotation, W
   weapon->transform().SetRotation(rotation);
   weapon->SetEvent([this]() -> const UnitList& { return GetEnemyList(); }, [this] { return GetAutoWeaponList(); },
                    [this](ProjectileInfo* info, engine::Vector3 p, engine::Vector3 d) { OnWeaponFire(info, p, d); });
+  if (auto* aim = dynamic_cast<AutoWeapon*>(weapon)) aim->SetUnitGrid(&m_ProjectileManager->GetUnitGrid());
   weapon->SetInfo(m_OwnerUnit, item, nLevel);
   weapon->OnPause(m_bPause);
 }

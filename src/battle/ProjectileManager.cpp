@@ -60,17 +60,26 @@ Projectile* ProjectileManager::AddProjectile(ProjectileInfo* info, engine::Vecto
 void ProjectileManager::GiveBack(size_t i, bool bForceStop) {
   Projectile* p = m_listProjectil[i].get();
   m_listProjectil.erase(m_listProjectil.begin() + static_cast<std::ptrdiff_t>(i));
-  if (!p) return;
-  if (bForceStop) p->OnForceStop();
-  p->m_bActive = false;
-  GiveBackObject(p->gameObject());
+  if (p) Release(*p, bForceStop);
+}
+
+void ProjectileManager::Release(Projectile& p, bool bForceStop) {
+  if (bForceStop) p.OnForceStop();
+  p.m_bActive = false;
+  GiveBackObject(p.gameObject());
 }
 
 void ProjectileManager::OnUpdate() {
+  // Given back from the last to the first; the list closes up once afterwards.
+  bool any = false;
   for (size_t i = m_listProjectil.size(); i-- > 0;) {
     Projectile* p = m_listProjectil[i].get();
-    if (!p || !p->IsActive()) GiveBack(i, false);
+    if (p && p->IsActive()) continue;
+    any = true;
+    m_listProjectil[i].reset();
+    if (p) Release(*p, false);
   }
+  if (any) std::erase_if(m_listProjectil, [](const engine::Ref<Projectile>& r) { return !r; });
 }
 
 void ProjectileManager::DelAllProjectile() {

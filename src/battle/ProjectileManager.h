@@ -46,6 +46,7 @@ class ProjectileManager {
 
  private:
   void GiveBack(size_t i, bool bForceStop);
+  static void Release(Projectile& p, bool bForceStop);
 
   std::vector<engine::Ref<Projectile>> m_listProjectil;
   bool m_bPause = false;

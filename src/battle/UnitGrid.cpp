@@ -39,9 +39,10 @@ void UnitGrid::Build(const UnitList& list) {
   m_nSize = list.size();
   m_nFrame = engine::CurrentEngine().time().frameCount();
   m_nStamp = MoveManager::MoveStamp();
+  ++m_nBuilds;
   m_always.clear();
   m_unitCell.assign(m_nSize, kNoCell);
-  m_centre.assign(m_nSize, Vector3::zero());
+  m_position.assign(m_nSize, Vector3::zero());
   m_marks.assign((m_nSize + 63) / 64, 0);
   // Bounds of the centres placed in cells.
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -51,7 +52,7 @@ void UnitGrid::Build(const UnitList& list) {
     Unit* u = list[i].get();
     if (!u) continue;
     Vector3 p = u->GetPosition();
-    m_centre[i] = Flat(p);
+    m_position[i] = p;
     if (u->IsSphereCol() || !Finite(p.x) || !Finite(p.y) || !Finite(u->GetColRadius())) {
       m_always.push_back(static_cast<uint32_t>(i));
       continue;
@@ -67,14 +68,14 @@ void UnitGrid::Build(const UnitList& list) {
   m_bUnbounded = !Finite(extent);
   if (m_bUnbounded) extent = 0;
   float cell = std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerAxis - 1));
-  m_fMinX = minX, m_fMinY = minY, m_fInvCell = 1 / cell;
+  m_fMinX = minX, m_fMinY = minY, m_fMaxX = maxX, m_fMaxY = maxY, m_fInvCell = 1 / cell;
   m_nCellsX = m_bUnbounded ? 1 : std::min(kMaxCellsPerAxis, static_cast<int>((maxX - minX) * m_fInvCell) + 1);
   m_nCellsY = m_bUnbounded ? 1 : std::min(kMaxCellsPerAxis, static_cast<int>((maxY - minY) * m_fInvCell) + 1);
   // Counting sort of the placed units by cell.
   m_cellStart.assign(static_cast<size_t>(m_nCellsX * m_nCellsY) + 1, 0);
   for (size_t i = 0; i < m_nSize; ++i) {
     if (m_unitCell[i] == kNoCell) continue;
-    const Vector3& p = m_centre[i];
+    const Vector3& p = m_position[i];
     m_unitCell[i] = static_cast<uint32_t>(CellY(p.y) * m_nCellsX + CellX(p.x));
     ++m_cellStart[m_unitCell[i] + 1];
   }
@@ -93,12 +94,19 @@ bool UnitGrid::Collect(Vector3 a, Vector3 b, float fReach) {
   float x0 = std::min(a.x, b.x) - reach, x1 = std::max(a.x, b.x) + reach;
   float y0 = std::min(a.y, b.y) - reach, y1 = std::max(a.y, b.y) + reach;
   if (!Finite(x0) || !Finite(x1) || !Finite(y0) || !Finite(y1)) return false;
-  const CellRange r{CellX(x0), CellY(y0), CellX(x1), CellY(y1)};
-  for (int y = r.y0; y <= r.y1; ++y)
-    for (int x = r.x0; x <= r.x1; ++x) {
-      size_t c = static_cast<size_t>(y * m_nCellsX + x);
-      for (uint32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) m_marks[m_cellUnits[k] / 64] |= 1ull << (m_cellUnits[k] % 64);
-    }
+  // Only centres inside the widened box can be near enough; none of the placed ones when it misses them all.
+  if (x1 >= m_fMinX && x0 <= m_fMaxX && y1 >= m_fMinY && y0 <= m_fMaxY) {
+    const CellRange r{CellX(x0), CellY(y0), CellX(x1), CellY(y1)};
+    for (int y = r.y0; y <= r.y1; ++y)
+      for (int x = r.x0; x <= r.x1; ++x) {
+        size_t c = static_cast<size_t>(y * m_nCellsX + x);
+        for (uint32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) {
+          uint32_t i = m_cellUnits[k];
+          const Vector3& p = m_position[i];
+          if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) m_marks[i / 64] |= 1ull << (i % 64);
+        }
+      }
+  }
   for (uint32_t i : m_always) m_marks[i / 64] |= 1ull << (i % 64);
   m_candidates.clear();
   for (size_t w = 0; w < m_marks.size(); ++w) {
@@ -107,4 +115,19 @@ bool UnitGrid::Collect(Vector3 a, Vector3 b, float fReach) {
     m_marks[w] = 0;
   }
   return true;
+}
+
+void UnitGrid::SortByDistance(Vector3 vOrigin, float fExtra) {
+  if (m_nSortBuild == m_nBuilds && m_vSortOrigin == vOrigin && m_fSortExtra == fExtra) return;
+  m_nSortBuild = m_nBuilds, m_vSortOrigin = vOrigin, m_fSortExtra = fExtra;
+  m_byDistance.clear();
+  for (size_t i = 0; i < m_nSize; ++i) {
+    if (!m_pData[i].get()) continue;
+    float m = Vector3::Distance(vOrigin, m_position[i]) + fExtra;
+    // A measure that is not a number is below no bound.
+    if (m == m) m_byDistance.push_back({m, static_cast<uint32_t>(i)});
+  }
+  std::sort(m_byDistance.begin(), m_byDistance.end(), [](const Measured& a, const Measured& b) {
+    return a.measure < b.measure || (a.measure == b.measure && a.index < b.index);
+  });
 }

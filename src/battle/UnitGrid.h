@@ -1,7 +1,8 @@
 // A broad phase for the hit tests against one enemy list: a uniform grid of the units' centres in the
 // screen plane. A query hands back, in list order, every unit that could lie within a reach of a segment
 // (a superset of what the exact tests accept), so the exact tests run on fewer units and find the same hits
-// in the same order, with the same random draws, as a walk over the whole list.
+// in the same order, with the same random draws, as a walk over the whole list. It also hands the units
+// out nearest first from a point (the slot weapons' target search), equal distances in list order.
 //
 // The grid is rebuilt when it may be stale: in another frame, when the list changed, or once any unit's
 // movement has placed it (MoveManager::MoveStamp). Units measured by collision spheres, and units at no
@@ -32,9 +33,19 @@ class UnitGrid {
   template <class F>
   void ForEachNear(const UnitList& list, engine::Vector3 a, engine::Vector3 b, float fReach, F&& f);
 
+  // f(unit, position) for the units of the list whose measure, Distance(vOrigin, position) + fExtra, is below
+  // fBelow, by increasing measure and, for equal measures, in list order, until f returns true. False when
+  // the grid cannot answer (switched off, busy or a short list): the caller walks the list itself.
+  template <class F>
+  bool ForEachByDistance(const UnitList& list, engine::Vector3 vOrigin, float fExtra, float fBelow, F&& f);
+
  private:
   struct CellRange {
     int x0, y0, x1, y1;
+  };
+  struct Measured {
+    float measure;
+    uint32_t index;
   };
 
   static engine::Vector3 Flat(engine::Vector3 v) { return {v.x, v.y, 0}; }
@@ -46,6 +57,9 @@ class UnitGrid {
   // lists the marked indices in order; false (walk the list) for a segment at no finite place, or when the
   // centres span more than a float can hold.
   bool Collect(engine::Vector3 a, engine::Vector3 b, float fReach);
+  // Orders the placed and the always-listed units by their measure from the origin (kept while the grid and
+  // the origin stay the same).
+  void SortByDistance(engine::Vector3 vOrigin, float fExtra);
   int CellX(float x) const;
   int CellY(float y) const;
 
@@ -59,16 +73,22 @@ class UnitGrid {
   size_t m_nSize = 0;
   uint64_t m_nFrame = 0;
   uint64_t m_nStamp = 0;
+  uint64_t m_nBuilds = 0;
   // Cells: the units of cell c are m_cellUnits[m_cellStart[c] .. m_cellStart[c + 1]).
-  float m_fMinX = 0, m_fMinY = 0, m_fInvCell = 1, m_fMaxRadius = 0;
+  float m_fMinX = 0, m_fMinY = 0, m_fMaxX = 0, m_fMaxY = 0, m_fInvCell = 1, m_fMaxRadius = 0;
   int m_nCellsX = 1, m_nCellsY = 1;
   std::vector<uint32_t> m_cellStart;
   std::vector<uint32_t> m_cellUnits;
   std::vector<uint32_t> m_unitCell;  // per list index; kNoCell for the ones always handed back
-  std::vector<engine::Vector3> m_centre;  // per list index, z = 0
+  std::vector<engine::Vector3> m_position;  // per list index
   std::vector<uint32_t> m_always;
   std::vector<uint64_t> m_marks;
   std::vector<uint32_t> m_candidates;
+  // Non-null units by measure from m_vSortOrigin, made from build m_nSortBuild.
+  std::vector<Measured> m_byDistance;
+  uint64_t m_nSortBuild = 0;
+  engine::Vector3 m_vSortOrigin;
+  float m_fSortExtra = 0;
 };
 
 template <class F>
@@ -89,9 +109,22 @@ void UnitGrid::ForEachNear(const UnitList& list, engine::Vector3 a, engine::Vect
   const size_t built = m_nSize;
   for (uint32_t i : m_candidates) {
     if (i >= list.size()) break;
-    f(list[i].get(), m_centre[i]);
+    f(list[i].get(), Flat(m_position[i]));
   }
   // Units listed meanwhile (a death's pick-up) come last, as in a walk of the whole list.
   WalkFrom(list, built, f);
   m_bBusy = false;
+}
+
+template <class F>
+bool UnitGrid::ForEachByDistance(const UnitList& list, engine::Vector3 vOrigin, float fExtra, float fBelow, F&& f) {
+  if (!m_bEnabled || m_bBusy || list.size() < kMinUnits) return false;
+  if (!Fresh(list)) Build(list);
+  SortByDistance(vOrigin, fExtra);
+  ++m_nGridQueries;
+  for (const Measured& m : m_byDistance) {
+    if (!(m.measure < fBelow)) break;
+    if (Unit* u = list[m.index].get(); u && f(u, m_position[m.index])) break;
+  }
+  return true;
 }

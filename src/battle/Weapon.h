@@ -20,6 +20,7 @@
 
 class ProjectileInfo;
 class SkillInfo;
+class UnitGrid;
 class WeaponItemInfo;
 class rtDataWeapon;
 
@@ -215,6 +216,8 @@ class AutoWeapon : public PlayerWeapon {
   // owner's radius is below the find distance (ties keep the earlier).
   Unit* GetFindNearEnemy(const UnitList& list) const;
   Unit* GetTarget() const { return m_unitTarget.get(); }
+  // The broad phase over the enemy list that the target search may use (none: it walks the list).
+  void SetUnitGrid(UnitGrid* grid) { m_pGrid = grid; }
 
   UnitHandle m_unitTarget;
   PlayerWeapon* m_UserWeapon = nullptr;
@@ -226,6 +229,17 @@ class AutoWeapon : public PlayerWeapon {
   bool m_bVolleyFire = false;
   GetUnitListEvent OnGetMonserListEvent;
   GetWeaponListEvent OnGetWeaponListEvent;
+
+ private:
+  static bool IsCandidate(const Unit* u);
+  float FindDistance() const;
+  float CosCatchAngle() const;
+  // The target by the cone list, then the whole list.
+  Unit* FindTargetInList(const UnitList& list);
+  // The same target through the grid's distance order; false when the grid cannot answer.
+  bool FindTargetByDistance(UnitGrid& grid, const UnitList& list, Unit*& target) const;
+
+  UnitGrid* m_pGrid = nullptr;
 };
 
 // Lends a weapon of a kind and model under a parent (none when it cannot), and takes one back.

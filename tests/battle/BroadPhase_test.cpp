@@ -1,5 +1,6 @@
 // The broad phase of the hit tests gives the same hits, in the same order, with the same random draws, as
-// walking the whole enemy list: random busy scenes are played once each way and every hit is compared.
+// walking the whole enemy list, and the slot weapons' target search through it the same targets: random
+// busy scenes are played once each way and every hit and every frame's targets are compared.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleFixture.h"
 #include "battle/AIManager.h"
 #include "battle/BattleTemplates.h"
 #include "battle/Monster.h"
@@ -17,10 +19,13 @@
 #include "battle/SpecialItem.h"
 #include "battle/UnitGrid.h"
 #include "battle/UnitManager.h"
+#include "battle/Weapon.h"
+#include "battle/WeaponPoolManager.h"
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataMethod.h"
 #include "data/rtDataRows.h"
 #include "engine/engine.h"
+#include "player/WeaponItemInfo.h"
 #include "support/DesignData.h"
 
 namespace battletest {
@@ -45,6 +50,20 @@ struct HitRecord {
 std::ostream& operator<<(std::ostream& os, const HitRecord& h) {
   return os << "frame " << h.frame << " unit " << h.unit << " hp " << h.hp << (h.critical ? " critical" : "");
 }
+
+// A slot weapon's target at the end of a frame: the unit's place in the spawn order, or -1 for none.
+struct AimRecord {
+  uint64_t frame;
+  size_t weapon;
+  int unit;
+  friend bool operator==(const AimRecord&, const AimRecord&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const AimRecord& a) {
+  return os << "frame " << a.frame << " weapon " << a.weapon << " unit " << a.unit;
+}
+
+constexpr int kSlotRows[] = {3101, 3201, 3205, 3303, 3102, 3301};
 
 class Step final : public engine::Component {
  public:
@@ -74,7 +93,9 @@ class Scene {
     units->SetEvent([this](Unit* dead) { OnDead(dead); });
     MakeShots();
     e.Create("Fire")->AddComponent<Step>()->run = [this] { Fire(); };
+    MountSlotWeapons(bGrid);
     for (int i = 0; i < 60; ++i) Spawn();
+    e.Create("Aims")->AddComponent<Step>()->run = [this] { RecordAims(); };
   }
   ~Scene() { units.reset(); }
 
@@ -100,6 +121,7 @@ class Scene {
   Player* player = nullptr;
   ProjectileManager* shots = nullptr;
   std::vector<HitRecord> hits;
+  std::vector<AimRecord> aims;
 
  private:
   struct Shot {
@@ -154,8 +176,37 @@ class Scene {
     if (u) Record(u);
   }
 
+  // Slot weapons of the design rows at random slot angles, firing through the ship's projectiles.
+  void MountSlotWeapons(bool bGrid) {
+    for (int row : kSlotRows) {
+      items.push_back(std::make_unique<WeaponItemInfo>());
+      items.back()->m_rtWeaponItemData = Design().Get<rtDataWeapon>(row);
+      auto* w = dynamic_cast<AutoWeapon*>(WeaponPoolManager::Instance()->AddResource(
+          WT_Auto, items.back()->m_rtWeaponItemData->m_strModelName, &player->transform()));
+      if (!w) {
+        ok = false;
+        return;
+      }
+      w->SetEvent([this]() -> const UnitList& { return units->GetMonsters(); }, nullptr,
+                  [this](ProjectileInfo* info, Vector3 p, Vector3 d) { shots->AddProjectile(info, p, d); });
+      if (bGrid) w->SetUnitGrid(&shots->GetUnitGrid());
+      w->SetInfo(player, items.back().get(), 1);
+      w->SetOrgAngle(Draw(-180.0f, 180.0f));
+      slotWeapons.push_back(w);
+    }
+  }
+
+  void RecordAims() {
+    for (size_t i = 0; i < slotWeapons.size(); ++i) {
+      Unit* t = slotWeapons[i]->GetTarget();
+      auto seq = t ? sequence.find(t) : sequence.end();
+      aims.push_back({e.time().frameCount(), i, seq == sequence.end() ? -1 : seq->second});
+    }
+  }
+
   void Record(Unit* u) {
     const int seq = spawned++;
+    sequence[u] = seq;
     u->SetUIEvent(nullptr, [this, seq](Unit*) { hits.push_back({e.time().frameCount(), seq, 0, true}); },
                   [this, seq, u] { hits.push_back({e.time().frameCount(), seq, u->GetCurHP(), false}); }, nullptr,
                   nullptr);
@@ -181,6 +232,9 @@ class Scene {
 
   std::vector<engine::Transform*> guns;
   std::vector<std::unique_ptr<Shot>> kindsMade;
+  std::vector<std::unique_ptr<WeaponItemInfo>> items;
+  std::vector<AutoWeapon*> slotWeapons;
+  std::map<const Unit*, int> sequence;
   int spawned = 0;
 };
 
@@ -188,17 +242,20 @@ TEST(BroadPhase, RandomScenesGiveTheSameHitsBothWays) {
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
     SCOPED_TRACE(seed);
     std::vector<HitRecord> plain, grid;
+    std::vector<AimRecord> plainAims, gridAims;
     uint64_t gridQueries = 0;
     {
       Scene s(seed, false);
       ASSERT_TRUE(s.ok);
       plain = s.Play(300);
+      plainAims = s.aims;
       EXPECT_EQ(s.shots->GetUnitGrid().GridQueries(), 0u);
     }
     {
       Scene s(seed, true);
       ASSERT_TRUE(s.ok);
       grid = s.Play(300);
+      gridAims = s.aims;
       gridQueries = s.shots->GetUnitGrid().GridQueries();
     }
     EXPECT_GT(gridQueries, 1000u);
@@ -208,7 +265,71 @@ TEST(BroadPhase, RandomScenesGiveTheSameHitsBothWays) {
     EXPECT_GT(criticals, 0u);
     ASSERT_EQ(grid.size(), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) ASSERT_EQ(grid[i], plain[i]) << "hit " << i;
+    size_t aimed = 0;
+    for (const AimRecord& a : plainAims) aimed += a.unit >= 0 ? 1 : 0;
+    EXPECT_GT(aimed, plainAims.size() / 2);
+    ASSERT_EQ(gridAims.size(), plainAims.size());
+    for (size_t i = 0; i < plainAims.size(); ++i) ASSERT_EQ(gridAims[i], plainAims[i]) << "aim " << i;
   }
+}
+
+// Slot weapons around a ship at the origin, monsters (and special items) at mirrored places so that many
+// measures are equal: through the grid and through the list the same target is chosen, while the chosen
+// ones die one after another within the frame.
+struct SlotTargets : BattleFixture {
+  Player* player = MakePlayer();
+  UnitGrid grid;
+  std::vector<std::unique_ptr<WeaponItemInfo>> items;
+  std::vector<AutoWeapon*> weapons;
+
+  SlotTargets() {
+    driver->run = false;
+    player->SetStageStart(true);
+    for (float angle : {0.0f, 45.0f, 90.0f, 150.0f, -100.0f, 180.0f}) {
+      items.push_back(std::make_unique<WeaponItemInfo>());
+      items.back()->m_rtWeaponItemData = Design().Get<rtDataWeapon>(3101);
+      auto* w = dynamic_cast<AutoWeapon*>(WeaponPoolManager::Instance()->AddResource(
+          WT_Auto, items.back()->m_rtWeaponItemData->m_strModelName, &player->transform()));
+      if (!w) continue;
+      w->SetEvent([this]() -> const UnitList& { return units->GetMonsters(); }, nullptr, nullptr);
+      w->SetInfo(player, items.back().get(), 1);
+      w->SetOrgAngle(angle);
+      weapons.push_back(w);
+    }
+  }
+  Unit* Target(AutoWeapon* w, UnitGrid* g) {
+    w->SetUnitGrid(g);
+    w->UpdateAutoTarget();
+    return w->GetTarget();
+  }
+};
+
+TEST_F(SlotTargets, EqualMeasuresKeepListOrderThroughTheGrid) {
+  ASSERT_EQ(weapons.size(), 6u);
+  ASSERT_EQ(player->GetPosition(), Vector3::zero());
+  for (auto [a, b] : {std::pair{3.0f, 4.0f}, {2.5f, 6.0f}, {5.0f, 5.0f}, {1.0f, 7.0f}, {4.5f, 2.0f}})
+    for (float sx : {1.0f, -1.0f})
+      for (float sy : {1.0f, -1.0f}) {
+        ASSERT_TRUE(Spawn(101, {sx * a, sy * b, 0}, 1));
+        ASSERT_TRUE(Spawn(102, {sy * b, sx * a, 0}, 1));
+      }
+  ASSERT_TRUE(units->CreateSpecialItem(ItemRow(901), {0, 2, 0}));
+  ASSERT_GE(units->GetMonsters().size(), UnitGrid::kMinUnits);
+  int kills = 0;
+  for (bool any = true; any;) {
+    any = false;
+    for (AutoWeapon* w : weapons) {
+      Unit* plain = Target(w, nullptr);
+      Unit* viaGrid = Target(w, &grid);
+      ASSERT_EQ(viaGrid, plain) << "after " << kills << " kills";
+      if (!plain) continue;
+      any = true;
+      plain->OnHit(1e9, false);
+      ++kills;
+    }
+  }
+  EXPECT_EQ(kills, 40);
+  EXPECT_GT(grid.GridQueries(), 40u);
 }
 
 }  // namespace
