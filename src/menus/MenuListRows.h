@@ -11,11 +11,11 @@
 #include "ui/UIScrollViewOptimize.h"
 #include "ui/UITemplateTools.h"
 
-// Lays nCount entries out from (0, 0); fill(row, k) writes the k-th. Returns the rows filled (fewer than
-// nCount only when the list has no row template).
+// Lays nCount entries out from (fStartX, 0); fill(row, k) writes the k-th. Returns the rows filled (fewer
+// than nCount only when the list has no row template).
 template <class Row, class Fill>
-int FillRowsByPosition(UIListBase& list, int nCount, Fill&& fill) {
-  float x = 0, y = 0;
+int FillRowsByPosition(UIListBase& list, int nCount, Fill&& fill, float fStartX = 0) {
+  float x = fStartX, y = 0;
   int used = 0;
   for (int k = 0; k < nCount; ++k) {
     UIListItemBase* row = list.GetItem(k);

@@ -5,6 +5,7 @@
 #include "data/rtDataRows.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "menus/MenuListRows.h"
 #include "menus/UIMenuTemplates.h"
 #include "menus/UIRankScreens.h"
 #include "menus/UIRewardWeaponComplete.h"
@@ -42,24 +43,10 @@ void UIRankRewardInfoListItem::SetInfo(const CRankRewardInfo& rewardInfo) {
 }
 
 void UIRankRewardInfoList::OnListInfo(const std::vector<CRankRewardInfo>& list) {
-  float x = 0, y = 0;
-  const int count = static_cast<int>(list.size());
-  int used = 0;
-  for (int i = 0; i < count; ++i) {
-    UIListItemBase* row = GetItem(i);
-    if (row) {
-      PimTools::SetActive(row, true);
-      RePosition(row, x, y);
-    } else {
-      int nIndex = i;
-      row = CreateItem(std::to_string(i), nIndex, x, y);
-      if (!row) break;
-    }
-    static_cast<UIRankRewardInfoListItem*>(row)->SetInfo(list[static_cast<size_t>(i)]);
-    used = i + 1;
-  }
-  for (UIListItemBase* row : m_listItem)
-    if (row->m_Index >= used) PimTools::SetActive(row, false);
+  FillRowsByPosition<UIRankRewardInfoListItem>(*this, static_cast<int>(list.size()),
+                                               [&](UIRankRewardInfoListItem* row, int k) {
+                                                 row->SetInfo(list[static_cast<size_t>(k)]);
+                                               });
 }
 
 void UIRankRewardInfoList::SetInfo(const std::vector<CRankRewardInfo>& list) {

@@ -10,6 +10,7 @@
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataRows.h"
 #include "engine/engine.h"
+#include "menus/MenuListRows.h"
 #include "menus/UIRewardWeaponComplete.h"
 #include "ui/PimTools.h"
 #include "ui/UIFunction.h"
@@ -107,22 +108,10 @@ void UIShopBuyWeaponCompleteListItem::OnDestroy() { ReleasePreview(); }
 
 void UIShopBuyWeaponCompleteList::SetInfo(const std::vector<const rtDataItem*>& listWeapon) {
   const int count = static_cast<int>(listWeapon.size());
-  float x = TremicFunction::GetPosForCenterSort(count, 0, static_cast<float>(m_nItemWidth));
-  float y = 0;
-  for (int i = 0; i < count; ++i) {
-    UIListItemBase* row = GetItem(i);
-    if (row) {
-      PimTools::SetActive(row, true);
-      RePosition(row, x, y);
-    } else {
-      int nIndex = i;
-      row = CreateItem(std::to_string(i), nIndex, x, y);
-      if (!row) break;
-    }
-    static_cast<UIShopBuyWeaponCompleteListItem*>(row)->SetInfo(listWeapon[static_cast<size_t>(i)]);
-  }
-  for (UIListItemBase* row : m_listItem)
-    if (row->m_Index >= count) PimTools::SetActive(row, false);
+  FillRowsByPosition<UIShopBuyWeaponCompleteListItem>(
+      *this, count,
+      [&](UIShopBuyWeaponCompleteListItem* row, int k) { row->SetInfo(listWeapon[static_cast<size_t>(k)]); },
+      TremicFunction::GetPosForCenterSort(count, 0, static_cast<float>(m_nItemWidth)));
 }
 
 void UIShopBuyWeaponCompleteList::CalNextItemPosition(float& fPosGab_X, float&, int nWidth, int, int) {
