@@ -6,7 +6,6 @@
 #include "menus/UIArtifactPopups.h"
 #include "ui/PimTools.h"
 #include "ui/UIPopUpTemplate.h"
-#include "ui/UIScrollViewOptimize.h"
 #include "ui/UITemplateTools.h"
 
 namespace {
@@ -209,15 +208,7 @@ UIArtifact* UIArtifact::Create(GameObject* parent) {
   go->transform().SetLocalPosition(kMenuPos);
   auto* menu = go->AddComponent<UIArtifact>();
   UISideMenuFrame frame = MakeFrame(*go, *menu, {.width = kMenuWidth, .height = kMenuHeight});
-  auto* scroll = frame.content->AddComponent<UIScrollViewOptimize>();
-  scroll->movement = engine::ScrollMovement::Vertical;
-  auto* list = UT::MakeChild(frame.content, "List")->AddComponent<UIArtifactList>();
-  list->m_ScrollView = scroll;
-  list->m_ScrollViewOptimize = scroll;
-  list->m_tranGrid = &UT::MakeChild(frame.content, "Grid")->transform();
-  list->m_tranGrid->SetLocalPosition({0, -static_cast<float>(kBuyRowHeight) / 2, 0});
-  list->m_nItemWidth = kRowWidth;
-  list->m_nItemHeight = kRowHeight;
+  auto* list = MakeScrollList<UIArtifactList>(frame, kRowWidth, kRowHeight, kBuyRowHeight);
   engine::Resources& res = menu->engine().platform().resources;
   list->m_BuyItemPrefab = Template(res, "BuyRow", BuildBuyRow);
   list->m_ItemPrefab = Template(res, "Row", BuildOwnedRow);

@@ -13,6 +13,8 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/widgets.h"
+#include "ui/UIScrollViewOptimize.h"
+#include "ui/UITemplateTools.h"
 
 struct UISideMenuFrameLayout {
   int width = 420, height = 640;  // the open size of the background
@@ -59,6 +61,11 @@ class UISideMenu : public engine::Component {
 
   // The background, the clipping contents panel and the close control, bound to the menu's fields.
   static UISideMenuFrame MakeFrame(engine::GameObject& root, UISideMenu& menu, const UISideMenuFrameLayout& layout = {});
+  // The menu's list under the frame's contents: a vertical scroll view with explicit bounds, the list and
+  // its grid, rows of nRowWidth x nRowHeight; the grid starts half the first row's height (0: a row's)
+  // below the top.
+  template <class List>
+  static List* MakeScrollList(const UISideMenuFrame& frame, int nRowWidth, int nRowHeight, int nFirstRowHeight = 0);
 
  private:
   engine::Routine Unroll();
@@ -72,3 +79,18 @@ class UISideMenu : public engine::Component {
   bool m_bOpen = false;
   engine::RoutineHandle m_routine;
 };
+
+template <class List>
+List* UISideMenu::MakeScrollList(const UISideMenuFrame& frame, int nRowWidth, int nRowHeight, int nFirstRowHeight) {
+  auto* scroll = frame.content->AddComponent<UIScrollViewOptimize>();
+  scroll->movement = engine::ScrollMovement::Vertical;
+  auto* list = UITemplateTools::MakeChild(frame.content, "List")->AddComponent<List>();
+  list->m_ScrollView = scroll;
+  list->m_ScrollViewOptimize = scroll;
+  list->m_tranGrid = &UITemplateTools::MakeChild(frame.content, "Grid")->transform();
+  const int nFirst = nFirstRowHeight > 0 ? nFirstRowHeight : nRowHeight;
+  list->m_tranGrid->SetLocalPosition({0, -static_cast<float>(nFirst) / 2, 0});
+  list->m_nItemWidth = nRowWidth;
+  list->m_nItemHeight = nRowHeight;
+  return list;
+}

@@ -11,7 +11,6 @@
 #include "ui/PimTools.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIButtonPress.h"
-#include "ui/UIScrollViewOptimize.h"
 #include "ui/UITemplateTools.h"
 
 namespace {
@@ -153,16 +152,7 @@ UISpaceShip* UISpaceShip::Create(engine::GameObject* parent) {
   go->transform().SetLocalPosition(kMenuPos);
   auto* menu = go->AddComponent<UISpaceShip>();
   UISideMenuFrame frame = MakeFrame(*go, *menu, {.width = kMenuWidth, .height = kMenuHeight});
-  GameObject* content = frame.content;
-  auto* scroll = content->AddComponent<UIScrollViewOptimize>();
-  scroll->movement = engine::ScrollMovement::Vertical;
-  auto* list = UT::MakeChild(content, "List")->AddComponent<UISpaceShipList>();
-  list->m_ScrollView = scroll;
-  list->m_ScrollViewOptimize = scroll;
-  list->m_tranGrid = &UT::MakeChild(content, "Grid")->transform();
-  list->m_tranGrid->SetLocalPosition({0, -static_cast<float>(kRowHeight) / 2, 0});
-  list->m_nItemWidth = kRowWidth;
-  list->m_nItemHeight = kRowHeight;
+  auto* list = MakeScrollList<UISpaceShipList>(frame, kRowWidth, kRowHeight);
   RegisterRows(menu->engine().platform().resources, *list);
   menu->m_UISpaceShipList = list;
   return menu;

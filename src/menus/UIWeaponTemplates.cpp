@@ -3,7 +3,6 @@
 #include "menus/UIWeapon.h"
 #include "ui/PimTools.h"
 #include "ui/UIButtonPress.h"
-#include "ui/UIScrollViewOptimize.h"
 #include "ui/UITemplateTools.h"
 
 namespace {
@@ -89,16 +88,7 @@ UIWeapon* UIWeapon::Create(engine::GameObject* parent) {
   go->transform().SetLocalPosition(kMenuPos);
   auto* menu = go->AddComponent<UIWeapon>();
   UISideMenuFrame frame = MakeFrame(*go, *menu, {.width = kMenuWidth, .height = kMenuHeight});
-  GameObject* content = frame.content;
-  auto* scroll = content->AddComponent<UIScrollViewOptimize>();
-  scroll->movement = engine::ScrollMovement::Vertical;
-  auto* list = UT::MakeChild(content, "List")->AddComponent<UIWeaponList>();
-  list->m_ScrollView = scroll;
-  list->m_ScrollViewOptimize = scroll;
-  list->m_tranGrid = &UT::MakeChild(content, "Grid")->transform();
-  list->m_tranGrid->SetLocalPosition({0, -static_cast<float>(kRowHeight) / 2, 0});
-  list->m_nItemWidth = kRowWidth;
-  list->m_nItemHeight = kRowHeight;
+  auto* list = MakeScrollList<UIWeaponList>(frame, kRowWidth, kRowHeight);
   engine::Resources& res = menu->engine().platform().resources;
   list->m_ItemPrefab = res.Load<engine::Template>(kRowPath);
   if (!list->m_ItemPrefab) list->m_ItemPrefab = res.RegisterTemplate(kRowPath, BuildRow);
