@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataRows.h"
 #include "engine/engine.h"
@@ -15,6 +17,12 @@ namespace {
 using ItemType = CommDefine::ItemType;
 
 const rtDataMethod* Method() { return OrbaltDataManager::GetMethod(); }
+
+// Whether a reply's data carries the gem total (the key the merge reads as the balance).
+bool HoldsGemTotal(std::string_view strJsonData) {
+  const nlohmann::json data = nlohmann::json::parse(strJsonData, nullptr, false);
+  return data.is_object() && data.contains("gem") && data["gem"].is_number();
+}
 
 template <class T>
 void Remove(std::vector<T*>& list, const void* item) {
@@ -84,6 +92,7 @@ bool PlayerGameInfo::LoadData(std::string_view strData) {
   // A record cut short by a malformed element would leave the player without currencies or lists.
   if (!record->StartJsonDecode(strData) || record->m_strAccessToken.empty()) return false;
   m_GameData = std::move(record);
+  m_dGemInFlight = 0;
   Links().SetCurRefreshTokenKeyTime();
   BuildItems();
   BuildSkills();
@@ -244,6 +253,8 @@ bool PlayerGameInfo::EditItemInfo(std::string_view strJsonData) {
   if (!created) return false;
   const std::vector<CItemInfoPtr> added = *created;  // the record's own list; copied before adding
   for (const CItemInfoPtr& record : added) AddItem(record);
+  // The server's gem total holds the gems still flying, which their landing credits again.
+  if (m_dGemInFlight > 0 && HoldsGemTotal(strJsonData)) SubDia(m_dGemInFlight);
   return true;
 }
 

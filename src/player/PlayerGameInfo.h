@@ -246,6 +246,10 @@ class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
   std::vector<SkillInfo*> m_listActiveSkillInfo;
   std::vector<ArtifactItemInfo*> m_listArtifactItem;
   double m_dTempRebirthPoint = 0;
+  // Gems on their way to the counter, credited as their icons land (the hub's flights). The server holds
+  // them already, so a gem total merged from a reply is taken less these.
+  void SetGemInFlight(double dCount) { m_dGemInFlight = dCount > 0 ? dCount : 0; }
+  double GetGemInFlight() const { return m_dGemInFlight; }
   bool m_bLoaded = false;
   bool m_bShowEvent = false;
 
@@ -253,6 +257,7 @@ class PlayerGameInfo : public KilnSingleton<PlayerGameInfo> {
   void OnDestroy() override;
 
  private:
+  double m_dGemInFlight = 0;
   double GoodsCount(GoodsType type) const;
   void ClearRuntimeLists();
   void BuildItems();

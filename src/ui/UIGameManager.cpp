@@ -85,7 +85,12 @@ void UIGameManager::Update() {
   m_fUpdateWaitTime = 1;
 }
 
-void UIGameManager::OnDestroy() { m_events = {}; }
+void UIGameManager::OnDestroy() {
+  // The player state outlives the scene but may already be gone when the whole engine stops.
+  if (!KilnSingleton<PlayerGameInfo>::IsInited()) m_getPlayerGameInfo = nullptr;
+  CreditGemInFlight();
+  m_events = {};
+}
 
 void UIGameManager::Init(CameraManager* cameraMgr) {
   m_getGameCameraManager = cameraMgr;
@@ -337,6 +342,20 @@ void UIGameManager::OnGetRewardGold(const stGetItemEffect& getGold) {
 void UIGameManager::OnGetRewardGem(const stGetItemEffect& getGem) {
   OnAddGem(getGem.dCount);
   if (m_getPlayerGameInfo) m_getPlayerGameInfo->AddDia(getGem.dCount);
+  NoteGemInFlight(-getGem.dCount);
+}
+
+void UIGameManager::NoteGemInFlight(double dDelta) {
+  m_dGemInFlight = std::max(0.0, m_dGemInFlight + dDelta);
+  if (m_getPlayerGameInfo) m_getPlayerGameInfo->SetGemInFlight(m_dGemInFlight);
+}
+
+void UIGameManager::CreditGemInFlight() {
+  if (!(m_dGemInFlight > 0)) return;
+  const double gems = m_dGemInFlight;
+  NoteGemInFlight(-gems);
+  OnAddGem(gems);
+  if (m_getPlayerGameInfo) m_getPlayerGameInfo->AddDia(gems);
 }
 
 // One coin icon from the monster's screen position to the gold counter.
@@ -420,7 +439,17 @@ void UIGameManager::FlyGoods(int nItemIndex, double dRewardCount, int nShowCount
           self->OnGetRewardGold(e);
       }};
   fly.vStartDir = LaunchDirection(fly.vStart);
+  const size_t before = m_UIGetItemManagerTop->m_listGetItem.size();
   m_UIGetItemManagerTop->AddGetItem(std::move(fly), nShowCount);
+  if (!bCredit || !bGem) return;
+  const double launched = static_cast<double>(m_UIGetItemManagerTop->m_listGetItem.size() - before);
+  NoteGemInFlight(launched * dRewardCount);
+  // Icons that could not be made credit their gems at once: the credit does not wait on a flight.
+  const double unlaunched = static_cast<double>(nShowCount) - launched;
+  if (unlaunched > 0 && m_getPlayerGameInfo) {
+    OnAddGem(unlaunched * dRewardCount);
+    m_getPlayerGameInfo->AddDia(unlaunched * dRewardCount);
+  }
 }
 
 void UIGameManager::OnShowRewardGoods(const stGetItemEffect& e, bool bGem) {
@@ -441,6 +470,8 @@ bool UIGameManager::IsGoodsFlying() const {
 }
 
 void UIGameManager::OnInitByRebirth() {
+  // A reset keeps the gems (the server holds them): what still flies is credited before its icons go.
+  CreditGemInFlight();
   if (m_UIGetItemManagerHUD) m_UIGetItemManagerHUD->AllForceDelete();
   if (m_UIGetItemManagerTop) m_UIGetItemManagerTop->AllForceDelete();
 }

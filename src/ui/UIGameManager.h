@@ -184,7 +184,8 @@ class UIGameManager : public engine::Component {
   // Goods a merged reply has already given the player state: the icons fly as above and count the counter
   // up, never past the amount held, crediting nothing.
   void OnShowRewardGoodsItem(int nItemIndex, double dRewardCount, engine::Camera* camera, engine::Vector3 vPos);
-  // Drops every flying icon uncredited (the reset's reply sets the amounts).
+  // Drops every flying icon: the gems still flying are credited first (the server holds them), the gold
+  // goes uncredited (the reset's reply sets it).
   void OnInitByRebirth();
 
   // ---- Menus: the ship panel (UIGameManagerShip.cpp) ----
@@ -302,8 +303,13 @@ class UIGameManager : public engine::Component {
   void FlyGoods(int nItemIndex, double dRewardCount, int nShowCount, float fDelayTime, engine::Camera* camera,
                 engine::Vector3 vPos, bool bCredit);
   void OnShowRewardGoods(const stGetItemEffect& e, bool bGem);
+  // The credited gems still flying (the player state reads merged totals less these).
+  void NoteGemInFlight(double dDelta);
+  // Credits the gems still flying at once (their icons are about to go).
+  void CreditGemInFlight();
 
   CameraManager* m_getGameCameraManager = nullptr;
+  double m_dGemInFlight = 0;
   PlayerGameInfo* m_getPlayerGameInfo = nullptr;
   Player* m_getPlayer = nullptr;
   float m_fUpdateWaitTime = 1;

@@ -122,6 +122,22 @@ struct RankQuestE2E : PathsE2E {
       p->Close();
     ASSERT_TRUE(RunUntil([&] { return !Open(id); })) << UIPopUpTemplate::GetName(id) << " did not close";
   }
+  // A stage clear as the game mode plays it in the game scene: the gold reward and the reply's gems fly to
+  // their counters and are credited as they land (the server holds both already).
+  void ClearStageWithGoodsFlying() {
+    Send([&](WebNetwork::DoneEvent doneEvent) {
+      return hub->OnSendStageCleaer(
+          Token(), player->GetCurStageLevel(), player->GetGoldCount(), stItemInfo{kGold, kStageGold},
+          player->GetPlayerLevel(), player->GetSlotInfoList(),
+          [this](packetRecvStageClear* r, stItemInfo reward) {
+            game->OnRewardGoodsItem(kGem, r->nGem, engine::Vector3::zero());
+            game->OnRewardGoodsItem(reward.nItemIndex, reward.dItemCount, engine::Vector3::zero());
+            player->OnChangeNextStage(player->GetCurStageLevel() + 1);
+          },
+          std::move(doneEvent));
+    });
+    ASSERT_TRUE(game->IsGoodsFlying());
+  }
   // Every goods icon has landed on its counter.
   void Land() { ASSERT_TRUE(RunUntil([&] { return !game->IsGoodsFlying(); }, 10)) << "icons still flying"; }
 
@@ -218,6 +234,18 @@ TEST_F(RankQuestE2E, TheRankingOpensItsIntroThenARankedStartResetsAsTheServerDid
 }
 
 
+// A ranked start taken while a stage clear's gems are still flying: the reset drops the icons, but the
+// gems are the server's already and stay the player's.
+TEST_F(RankQuestE2E, GemsStillFlyingWhenARankedStartResetsStayThePlayers) {
+  Reborn();
+  Enter();
+  ClearStageWithGoodsFlying();
+  TakeRankedStart();
+  Land();
+  ExpectAgreesWithServer();
+  EXPECT_EQ(game->m_UIGoods->GetGem(), player->GetDiaCount());
+}
+
 // ---- a past ranking's reward ----
 
 struct RankRewardE2E : RankQuestE2E {
@@ -297,6 +325,19 @@ TEST_F(RankRewardE2E, APastRankingsRewardIsClaimedOnceThroughItsPopup) {
   popup->Close();
   ASSERT_TRUE(RunUntil([&] { return !Open(UI_RANK_REWARD); }));
   ExpectAgreesWithServer();
+}
+
+// Gems of a stage clear still flying to their counter (credited as they land) when the claim's balance is
+// merged: the balance already holds them on the server.
+TEST_F(RankRewardE2E, GemsStillFlyingWhenTheClaimIsMergedAreCreditedOnce) {
+  ClearStageWithGoodsFlying();
+  ASSERT_NE(Claim(), nullptr);
+  EXPECT_TRUE(game->IsGoodsFlying()) << "the case needs icons still flying at the merge";
+  ThroughReveals();
+  Land();
+  ExpectAgreesWithServer();
+  EXPECT_EQ(game->m_UIGoods->GetGem(), player->GetDiaCount());
+  EXPECT_EQ(game->m_UIGoods->GetGold(), player->GetGoldCount());
 }
 
 // ---- time warp ----

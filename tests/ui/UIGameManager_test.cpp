@@ -332,20 +332,42 @@ TEST_F(GameHubGoods, IconsLandingAfterAMergedReplyCreditOnlyTheirOwnShare) {
   EXPECT_EQ(GoldLabel(), UIFunction::GetMeasureString(1100));
 }
 
-// A reset drops the icons: their amounts are never credited (its reply sets the amounts).
-TEST_F(GameHubGoods, IconsDroppedByARebirthAreNeverCredited) {
+// The gems of dropped icons are the server's already and are credited at once; their gold is not (the
+// reset's reply has set it).
+TEST_F(GameHubGoods, IconsDroppedByARebirthCreditOnlyTheirGems) {
   hub->OnRewardGoodsItem(kGem, 30, nullptr, Vector3{0, 0, 0});
   hub->OnRewardGold(kGold, 50, {0, 0, 0});
   Frames(3);
   hub->OnInitByRebirth();
   EXPECT_FALSE(hub->IsGoodsFlying());
+  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 35);
   Frames(5 * 64);
   EXPECT_DOUBLE_EQ(info->GetGoldCount(), 100);
-  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 5);
+  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 35);
+  EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGem(), 35);
+  EXPECT_DOUBLE_EQ(info->GetGemInFlight(), 0);
   // The pooled icons fly again.
   hub->OnRewardGoodsItem(kGold, 10, nullptr, Vector3{0, 0, 0});
   LandGoods();
   EXPECT_DOUBLE_EQ(info->GetGoldCount(), 110);
+}
+
+// A gem total merged from a reply already holds the gems still flying: they land on it only once.
+TEST_F(GameHubGoods, AGemTotalMergedWhileGemsFlyHoldsThem) {
+  hub->OnRewardGoodsItem(kGem, 30, nullptr, Vector3{0, 0, 0});
+  Frames(3);
+  ASSERT_TRUE(hub->IsGoodsFlying());
+  ASSERT_TRUE(info->EditItemInfo(R"({"gem": 135})"));  // the 5 held, the 30 flying and 100 paid since
+  hub->OnRefeshGem();
+  LandGoods();
+  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 135);
+  EXPECT_DOUBLE_EQ(hub->m_UIGoods->GetGem(), 135);
+  // A reply without the total leaves the balance to the landings.
+  hub->OnRewardGoodsItem(kGem, 10, nullptr, Vector3{0, 0, 0});
+  Frames(3);
+  ASSERT_TRUE(info->EditItemInfo(R"({"gold": 100})"));
+  LandGoods();
+  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 145);
 }
 
 // A spend back during a count-up shows the true amount at once, and it stays.
