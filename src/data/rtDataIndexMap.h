@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/pages.h"
+
 class rtData;
 
 namespace rtDataDetail {
@@ -23,20 +25,29 @@ inline size_t Mix64(uint64_t k) {
 }
 
 // A zero-filled array of T (all-zero bytes must be a valid T): large ones come straight as fresh pages from
-// the system, so nothing writes the zeros.
+// the system (large pages where it gives them: a key map read at random then misses the address cache less),
+// so nothing writes the zeros.
 template <class T>
 class ZeroArray {
  public:
   ZeroArray() = default;
-  explicit ZeroArray(size_t n) : m_data(static_cast<T*>(std::calloc(n, sizeof(T)))), m_size(n) {
+  explicit ZeroArray(size_t n) : m_size(n), m_pages(n >= kPagesBytes / sizeof(T)) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    m_data = static_cast<T*>(m_pages ? engine::AllocateZeroedPages(n * sizeof(T)) : std::calloc(n, sizeof(T)));
     if (n && !m_data) throw std::bad_alloc();
   }
   ZeroArray(const ZeroArray&) = delete;
   ZeroArray& operator=(const ZeroArray&) = delete;
-  ~ZeroArray() { std::free(m_data); }
+  ~ZeroArray() {
+    if (m_pages)
+      engine::FreePages(m_data, m_size * sizeof(T));
+    else
+      std::free(m_data);
+  }
   void swap(ZeroArray& o) noexcept {
     std::swap(m_data, o.m_data);
     std::swap(m_size, o.m_size);
+    std::swap(m_pages, o.m_pages);
   }
   void clear() { ZeroArray().swap(*this); }
   size_t size() const { return m_size; }
@@ -52,6 +63,8 @@ class ZeroArray {
  private:
   T* m_data = nullptr;
   size_t m_size = 0;
+  bool m_pages = false;
+  static constexpr size_t kPagesBytes = size_t(2) << 20;
 };
 }  // namespace rtDataDetail
 
