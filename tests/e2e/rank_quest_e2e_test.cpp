@@ -340,6 +340,31 @@ TEST_F(RankRewardE2E, GemsStillFlyingWhenTheClaimIsMergedAreCreditedOnce) {
   EXPECT_EQ(game->m_UIGoods->GetGold(), player->GetGoldCount());
 }
 
+// A claim refused by a failing server leaves its popup up; OK claims again and is paid once.
+TEST_F(RankRewardE2E, AFailedClaimLeavesItsPopupAndItsOKClaimsAgainOnce) {
+  server::Fault fault;
+  fault.path = "rank/rewardRankResult";
+  fault.kind = server::Fault::Kind::Result;
+  fault.result = WNRS_SERVER_ERROR;
+  fault.times = 1;
+  srv.server().faults().Add(fault);
+  const double gems = player->GetDiaCount();
+  auto* popup = dynamic_cast<UIRankReward*>(game->OpenRankReward(result));
+  ASSERT_NE(WaitFor<UIRankReward>(UI_RANK_REWARD), nullptr);
+  Press(popup->m_btnOK);
+  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no error box";
+  CloseBox();
+  Settle();
+  EXPECT_TRUE(Open(UI_RANK_REWARD));
+  EXPECT_FALSE(Open(UI_LOADING));
+  EXPECT_EQ(player->GetDiaCount(), gems);
+  ASSERT_NE(Claim(), nullptr);
+  ThroughReveals();
+  Land();
+  EXPECT_EQ(player->GetDiaCount(), gems + result.indexRewadItemCount1);
+  ExpectAgreesWithServer();
+}
+
 // ---- time warp ----
 
 TEST_F(RankQuestE2E, ATimeWarpThroughItsScreensMovesToTheChosenLaterStage) {
@@ -405,8 +430,7 @@ const QuestCase kQuests[] = {
      true, CloseBy::RewardControl},
 };
 
-class QuestClaims : public RankQuestE2E, public ::testing::WithParamInterface<QuestCase> {
- public:
+struct QuestE2E : RankQuestE2E {
   static QuestInfo* Chain(int index) {
     for (QuestInfo* q : QuestManager::Instance()->GetQuestInfoList())
       if (q->GetQuestListIndex() == index) return q;
@@ -418,13 +442,15 @@ class QuestClaims : public RankQuestE2E, public ::testing::WithParamInterface<Qu
       if (q.value("nQuestListIndex", -1) == index) return q.value("dCurConditionCount", -1.0);
     return -1;
   }
-  UIQuestListItem* RowOf(UIQuest* list, const QuestInfo* quest) {
+  static UIQuestListItem* RowOf(UIQuest* list, const QuestInfo* quest) {
     for (UIListItemBase* r : list->m_UIQuestList->items())
       if (auto* row = dynamic_cast<UIQuestListItem*>(r); row && row->gameObject().activeSelf() && row->m_QuestInfo == quest)
         return row;
     return nullptr;
   }
 };
+
+class QuestClaims : public QuestE2E, public ::testing::WithParamInterface<QuestCase> {};
 
 TEST_P(QuestClaims, AClaimIsPaidOnceOnTheServersCountHoweverItsPopupCloses) {
   const QuestCase& c = GetParam();
