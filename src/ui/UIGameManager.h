@@ -124,6 +124,8 @@ class UIGameManager : public engine::Component {
   // Hands the UI camera to the stick and lifts the top icon layer's camera above every popup camera.
   void Start() override;
   void Update() override;
+  // A quest claim waiting for a report is given up, with its waiting screen.
+  void OnDisable() override;
   void OnDestroy() override;
   void Init(CameraManager* cameraMgr);
   void SetEvent(UIGameManagerEvents events);
@@ -230,6 +232,8 @@ class UIGameManager : public engine::Component {
   // The quest list (37) with the quest manager's live list and the next video time.
   void OnClickQuest();
   // A quest's claim: the quest list's counts reported, then "quest/rewardQuest" behind the waiting screen.
+  // A report already under way may have been written before the latest counts: the claim waits for it
+  // (behind the waiting screen) and reports again first. One claim waits at a time.
   void OnQuestReward(class QuestInfo* questInfo);
   // Its reply: merged, the reward credited once (by the reply's total or here), the reward popup (38),
   // the chain moved on and the list sent.
@@ -241,6 +245,10 @@ class UIGameManager : public engine::Component {
   void OnRewardShowAds(stItemInfo rewardGemInfo, stItemInfo rewardGoldInfo);
   void CreditQuestCurrency(const class rtDataItem* row, double dCount, const std::string& strData);
   void RefreshQuestList();
+  void SendQuestReward(class QuestInfo* questInfo);
+  engine::Routine QuestRewardAfterReport(class QuestInfo* questInfo);
+  bool m_bQuestRewardWaiting = false;
+  engine::RoutineHandle m_routineQuestReward;
   void OnTimeWarp();
 
 

@@ -110,9 +110,40 @@ void UIGameManager::OnClickQuest() {
 }
 
 void UIGameManager::OnQuestReward(QuestInfo* questInfo) {
-  if (!questInfo || !m_getPlayerGameInfo) return;
-  // The server pays on the counts it has stored: the counts made since the last report go first (a report
-  // already pending carries them as well, since a list is written when it is sent).
+  if (!questInfo || !m_getPlayerGameInfo || m_bQuestRewardWaiting) return;
+  // The server pays on the counts it has stored, so the counts made since the last report go first. A
+  // report already on its way may have been written before them: the claim waits for it to end.
+  if (!WebNetwork::Instance()->IsDoingNetworkDataPacket(NDPT_Quest)) {
+    SendQuestReward(questInfo);
+    return;
+  }
+  if (!gameObject().activeInHierarchy()) return;
+  m_bQuestRewardWaiting = true;
+  PopUpManager::ShowLoading();
+  m_routineQuestReward = StartCoroutine(QuestRewardAfterReport(questInfo));
+  if (!m_routineQuestReward) {
+    m_bQuestRewardWaiting = false;
+    PopUpManager::HideLoading();
+  }
+}
+
+void UIGameManager::OnDisable() {
+  if (!m_bQuestRewardWaiting) return;
+  StopCoroutine(m_routineQuestReward);
+  m_bQuestRewardWaiting = false;
+  PopUpManager::HideLoading();
+}
+
+engine::Routine UIGameManager::QuestRewardAfterReport(QuestInfo* questInfo) {
+  // Every request ends (its time-out included), so the wait does too.
+  while (WebNetwork::Instance()->IsDoingNetworkDataPacket(NDPT_Quest)) co_await engine::NextFrame();
+  m_bQuestRewardWaiting = false;
+  PopUpManager::HideLoading();
+  SendQuestReward(questInfo);
+}
+
+void UIGameManager::SendQuestReward(QuestInfo* questInfo) {
+  if (!m_getPlayerGameInfo) return;
   WebNetwork::Instance()->OnSendUpdateQuestInfo(m_getPlayerGameInfo->GetAccessToken());
   engine::Ref<UIGameManager> self(this);
   std::function<void(QuestInfo*, const std::string&)> onSuccess = [self](QuestInfo* quest, const std::string& data) {

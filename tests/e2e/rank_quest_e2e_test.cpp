@@ -504,4 +504,34 @@ TEST_P(QuestClaims, AClaimIsPaidOnceOnTheServersCountHoweverItsPopupCloses) {
 INSTANTIATE_TEST_SUITE_P(Quests, QuestClaims, ::testing::ValuesIn(kQuests),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A claim pressed while a quest report is still on its way: the counts made since reach the server before
+// the claim is judged.
+TEST_F(QuestE2E, AClaimRightAfterAReportCountsWhatWasCountedSince) {
+  Enter();
+  ASSERT_TRUE(hub->OnSendUpdateQuestInfo(Token()));  // as a new wave or a clear sends one
+  QuestManager::Instance()->OnQuestFill(50, UT_Monster, CommDefine::QuestType::QT_Monster);
+  QuestInfo* quest = Chain(1);
+  ASSERT_TRUE(quest && quest->IsDone());
+  const double gems = player->GetDiaCount();
+  const double count = quest->GetQuestRewardCount();
+  Press(MenuButton("Quest"));
+  auto* list = WaitFor<UIQuest>(UI_QUEST);
+  ASSERT_NE(list, nullptr);
+  UIQuestListItem* row = RowOf(list, quest);
+  ASSERT_TRUE(row && row->m_objOn->activeSelf());
+  replies.clear();
+  Press(row->m_btnReward);
+  Press(row->m_btnReward);  // a second tap while the first waits does nothing
+  EXPECT_TRUE(Open(UI_LOADING)) << "no waiting screen while the claim waits";
+  ASSERT_TRUE(RunUntil([&] { return Open(UI_QUEST_REWARD) || Box(); })) << "no answer";
+  EXPECT_EQ(Box(), nullptr) << BoxText();
+  EXPECT_EQ(player->GetDiaCount(), gems + count);
+  popups->GetPopUpUI(UI_QUEST_REWARD)->Close();
+  ASSERT_TRUE(RunUntil([&] { return !Open(UI_QUEST_REWARD); }));
+  Land();
+  EXPECT_FALSE(Open(UI_LOADING));
+  ExpectAgreesWithServer();
+  EXPECT_EQ(Record().value("gem", -1.0), gems + count) << "paid once on the server";
+}
+
 }  // namespace
