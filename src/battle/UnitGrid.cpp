@@ -1,7 +1,6 @@
 #include "battle/UnitGrid.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "battle/MoveManager.h"
@@ -23,15 +22,14 @@ bool UnitGrid::Fresh(const UnitList& list) const {
          m_nFrame == engine::CurrentEngine().time().frameCount() && m_nStamp == MoveManager::MoveStamp();
 }
 
-int UnitGrid::CellX(float x) const {
-  float c = std::floor((x - m_fMinX) * m_fInvCell);
-  return c <= 0 ? 0 : (c >= static_cast<float>(m_nCellsX - 1) ? m_nCellsX - 1 : static_cast<int>(c));
+// The cell of a coordinate, clamped to the grid (for c >= 1 the conversion rounds down as floor does).
+static int ClampedCell(float c, int nCells) {
+  return c < 1 ? 0 : (c >= static_cast<float>(nCells - 1) ? nCells - 1 : static_cast<int>(c));
 }
 
-int UnitGrid::CellY(float y) const {
-  float c = std::floor((y - m_fMinY) * m_fInvCell);
-  return c <= 0 ? 0 : (c >= static_cast<float>(m_nCellsY - 1) ? m_nCellsY - 1 : static_cast<int>(c));
-}
+int UnitGrid::CellX(float x) const { return ClampedCell((x - m_fMinX) * m_fInvCell, m_nCellsX); }
+
+int UnitGrid::CellY(float y) const { return ClampedCell((y - m_fMinY) * m_fInvCell, m_nCellsY); }
 
 void UnitGrid::Build(const UnitList& list) {
   m_pList = &list;
@@ -43,7 +41,6 @@ void UnitGrid::Build(const UnitList& list) {
   m_always.clear();
   m_unitCell.assign(m_nSize, kNoCell);
   m_position.assign(m_nSize, Vector3::zero());
-  m_marks.assign((m_nSize + 63) / 64, 0);
   // Bounds of the centres placed in cells.
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool any = false;
@@ -94,26 +91,23 @@ bool UnitGrid::Collect(Vector3 a, Vector3 b, float fReach) {
   float x0 = std::min(a.x, b.x) - reach, x1 = std::max(a.x, b.x) + reach;
   float y0 = std::min(a.y, b.y) - reach, y1 = std::max(a.y, b.y) + reach;
   if (!Finite(x0) || !Finite(x1) || !Finite(y0) || !Finite(y1)) return false;
+  m_candidates.clear();
   // Only centres inside the widened box can be near enough; none of the placed ones when it misses them all.
   if (x1 >= m_fMinX && x0 <= m_fMaxX && y1 >= m_fMinY && y0 <= m_fMaxY) {
     const CellRange r{CellX(x0), CellY(y0), CellX(x1), CellY(y1)};
-    for (int y = r.y0; y <= r.y1; ++y)
-      for (int x = r.x0; x <= r.x1; ++x) {
-        size_t c = static_cast<size_t>(y * m_nCellsX + x);
-        for (uint32_t k = m_cellStart[c]; k < m_cellStart[c + 1]; ++k) {
-          uint32_t i = m_cellUnits[k];
-          const Vector3& p = m_position[i];
-          if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) m_marks[i / 64] |= 1ull << (i % 64);
-        }
+    // The cells of a row are stored one after another, so a row's units are one run.
+    for (int y = r.y0; y <= r.y1; ++y) {
+      size_t row = static_cast<size_t>(y * m_nCellsX);
+      for (uint32_t k = m_cellStart[row + r.x0], end = m_cellStart[row + r.x1 + 1]; k < end; ++k) {
+        uint32_t i = m_cellUnits[k];
+        const Vector3& p = m_position[i];
+        if (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) m_candidates.push_back(i);
       }
+    }
   }
-  for (uint32_t i : m_always) m_marks[i / 64] |= 1ull << (i % 64);
-  m_candidates.clear();
-  for (size_t w = 0; w < m_marks.size(); ++w) {
-    for (uint64_t bits = m_marks[w]; bits; bits &= bits - 1)
-      m_candidates.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
-    m_marks[w] = 0;
-  }
+  // Each unit is in one cell or in the always list: sorting gives list order without repeats.
+  m_candidates.insert(m_candidates.end(), m_always.begin(), m_always.end());
+  if (m_candidates.size() > 1) std::sort(m_candidates.begin(), m_candidates.end());
   return true;
 }
 

@@ -53,8 +53,8 @@ class UnitGrid {
   static void WalkFrom(const UnitList& list, size_t nFirst, F& f);
   bool Fresh(const UnitList& list) const;
   void Build(const UnitList& list);
-  // Marks the units of the cells the widened segment's box covers and the ones always handed back, then
-  // lists the marked indices in order; false (walk the list) for a segment at no finite place, or when the
+  // Lists, in order, the units of the cells the widened segment's box covers whose centres lie in that box,
+  // and the ones always handed back; false (walk the list) for a segment at no finite place, or when the
   // centres span more than a float can hold.
   bool Collect(engine::Vector3 a, engine::Vector3 b, float fReach);
   // Orders the placed and the always-listed units by their measure from the origin (kept while the grid and
@@ -82,7 +82,6 @@ class UnitGrid {
   std::vector<uint32_t> m_unitCell;  // per list index; kNoCell for the ones always handed back
   std::vector<engine::Vector3> m_position;  // per list index
   std::vector<uint32_t> m_always;
-  std::vector<uint64_t> m_marks;
   std::vector<uint32_t> m_candidates;
   // Non-null units by measure from m_vSortOrigin, made from build m_nSortBuild.
   std::vector<Measured> m_byDistance;
