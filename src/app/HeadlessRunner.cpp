@@ -234,7 +234,9 @@ void HeadlessRunner::ObservePopups() {
         std::string title = box->m_labelTitle ? box->m_labelTitle->text : std::string();
         std::string text = box->m_labelDescription ? box->m_labelDescription->text : std::string();
         line += " \"" + title + "\": " + text;
-        if (!m_options.exitAt.empty()) {
+        // A box already closing when first seen was answered by the player in its frame (the rebirth's
+        // question); one left open (an error) ends a run with a target.
+        if (!m_options.exitAt.empty() && !box->IsClosing()) {
           Print(line);
           Finish(1, "message box \"" + title + "\": " + text);
           return;

@@ -238,6 +238,18 @@ TEST(AutoAds, TheQuestListsVideoIsTakenWhenItsRowIsLiveAndPaidOnce) {
   }
 }
 
+// The rebirth is taken from the ship panel's row once the level allows, its question answered as the
+// player taps it; the run with a target goes on through the reset (the question is no error box).
+TEST_F(AutoRun, ARebirthIsTakenThroughItsQuestionAndThePlayGoesOn) {
+  BootAuto("stage:2");
+  ASSERT_TRUE(StepUntil([this] { return Mode() && Mode()->GetPhase() == GMP_Play; }, 60)) << out.str();
+  State().AddGold(1e7);  // enough level-ups for the first rebirth
+  ASSERT_EQ(runner->Run(), 0) << out.str();
+  EXPECT_EQ(State().GetRebirthCount(), 1) << out.str();
+  EXPECT_EQ(Count("request game/onRebirth -> 1"), 1) << out.str();
+  ExpectServerAgrees();
+}
+
 // A clear that fails (every fault switch) shows its box, which the player answers, and is sent again: the
 // stage is credited once and the play goes on.
 TEST_F(AutoRun, AFaultedClearIsSurvivedWithoutADoubleCredit) {
