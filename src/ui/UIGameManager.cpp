@@ -86,9 +86,11 @@ void UIGameManager::Update() {
 }
 
 void UIGameManager::OnDestroy() {
-  // The player state outlives the scene but may already be gone when the whole engine stops.
+  // The player state outlives the scene but may already be gone when the whole engine stops; the
+  // counters may be gone already, so only the state is credited.
   if (!KilnSingleton<PlayerGameInfo>::IsInited()) m_getPlayerGameInfo = nullptr;
-  CreditGemInFlight();
+  if (m_getPlayerGameInfo && m_dGemInFlight > 0) m_getPlayerGameInfo->AddDia(m_dGemInFlight);
+  NoteGemInFlight(-m_dGemInFlight);
   m_events = {};
 }
 

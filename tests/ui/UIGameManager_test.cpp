@@ -370,6 +370,21 @@ TEST_F(GameHubGoods, AGemTotalMergedWhileGemsFlyHoldsThem) {
   EXPECT_DOUBLE_EQ(info->GetDiaCount(), 145);
 }
 
+// A hub that goes (the scene ends) with gems still flying leaves them with the player state, and no later
+// merge takes them off again.
+TEST_F(GameHubGoods, GemsStillFlyingWhenTheHubGoesStayThePlayers) {
+  hub->OnRewardGoodsItem(kGem, 30, nullptr, Vector3{0, 0, 0});
+  Frames(3);
+  ASSERT_GT(info->GetGemInFlight(), 0);
+  e.Destroy(&hub->gameObject());
+  hub = nullptr;
+  Frames(2);
+  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 35);
+  EXPECT_DOUBLE_EQ(info->GetGemInFlight(), 0);
+  ASSERT_TRUE(info->EditItemInfo(R"({"gem": 35})"));
+  EXPECT_DOUBLE_EQ(info->GetDiaCount(), 35);
+}
+
 // A spend back during a count-up shows the true amount at once, and it stays.
 TEST_F(GameHubGoods, ASpendDuringACountUpShowsTheTrueAmount) {
   hub->OnAddGold(100);
