@@ -277,6 +277,19 @@ struct RankRewardE2E : RankQuestE2E {
     EXPECT_TRUE(RunUntil([&] { return replies.count("rank/rewardRankResult") > 0; })) << "no claim";
     return popup;
   }
+  // The result popup opened and its OK pressed, the claim refused with the error box (closed): the popup
+  // stays up without its waiting screen, or null.
+  UIRankReward* ClaimRefused() {
+    auto* popup = dynamic_cast<UIRankReward*>(game->OpenRankReward(result));
+    if (!popup || !WaitFor<UIRankReward>(UI_RANK_REWARD)) return nullptr;
+    Press(popup->m_btnOK);
+    EXPECT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no error box";
+    CloseBox();
+    Settle();
+    EXPECT_TRUE(Open(UI_RANK_REWARD));
+    EXPECT_FALSE(Open(UI_LOADING));
+    return popup;
+  }
   // Every reveal of the reply closed by the player, then the result closes by itself.
   void ThroughReveals() {
     const Json reply = Json::parse(replies["rank/rewardRankResult"]);
@@ -314,13 +327,8 @@ TEST_F(RankRewardE2E, APastRankingsRewardIsClaimedOnceThroughItsPopup) {
 
   // Claimed once: the same result again is refused, changes nothing and leaves its popup to be closed.
   const std::string before = Snapshot();
-  popup = dynamic_cast<UIRankReward*>(game->OpenRankReward(result));
-  ASSERT_NE(WaitFor<UIRankReward>(UI_RANK_REWARD), nullptr);
-  Press(popup->m_btnOK);
-  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no error box";
-  CloseBox();
-  Settle();
-  EXPECT_TRUE(Open(UI_RANK_REWARD));
+  popup = ClaimRefused();
+  ASSERT_NE(popup, nullptr);
   EXPECT_EQ(Snapshot(), before);
   popup->Close();
   ASSERT_TRUE(RunUntil([&] { return !Open(UI_RANK_REWARD); }));
@@ -349,14 +357,7 @@ TEST_F(RankRewardE2E, AFailedClaimLeavesItsPopupAndItsOKClaimsAgainOnce) {
   fault.times = 1;
   srv.server().faults().Add(fault);
   const double gems = player->GetDiaCount();
-  auto* popup = dynamic_cast<UIRankReward*>(game->OpenRankReward(result));
-  ASSERT_NE(WaitFor<UIRankReward>(UI_RANK_REWARD), nullptr);
-  Press(popup->m_btnOK);
-  ASSERT_TRUE(RunUntil([&] { return Box() != nullptr; })) << "no error box";
-  CloseBox();
-  Settle();
-  EXPECT_TRUE(Open(UI_RANK_REWARD));
-  EXPECT_FALSE(Open(UI_LOADING));
+  ASSERT_NE(ClaimRefused(), nullptr);
   EXPECT_EQ(player->GetDiaCount(), gems);
   ASSERT_NE(Claim(), nullptr);
   ThroughReveals();
@@ -442,6 +443,7 @@ struct QuestE2E : RankQuestE2E {
       if (q.value("nQuestListIndex", -1) == index) return q.value("dCurConditionCount", -1.0);
     return -1;
   }
+  UIQuest* PressClaim(const QuestInfo* quest);
   static UIQuestListItem* RowOf(UIQuest* list, const QuestInfo* quest) {
     for (UIListItemBase* r : list->m_UIQuestList->items())
       if (auto* row = dynamic_cast<UIQuestListItem*>(r); row && row->gameObject().activeSelf() && row->m_QuestInfo == quest)
@@ -449,6 +451,21 @@ struct QuestE2E : RankQuestE2E {
     return nullptr;
   }
 };
+
+// The quest list opened by the HUD's button and the quest's claim pressed on its row, twice (the second
+// tap, while the first is out, does nothing); the list, or null when the quest has no claimable row.
+UIQuest* QuestE2E::PressClaim(const QuestInfo* quest) {
+  Press(MenuButton("Quest"));
+  auto* list = WaitFor<UIQuest>(UI_QUEST);
+  UIQuestListItem* row = list ? RowOf(list, quest) : nullptr;
+  EXPECT_TRUE(row && row->m_objOn->activeSelf()) << "no claimable row for the chain";
+  if (!row || !row->m_objOn->activeSelf()) return nullptr;
+  replies.clear();
+  Press(row->m_btnReward);
+  Press(row->m_btnReward);
+  EXPECT_TRUE(Open(UI_LOADING)) << "no waiting screen while the claim is out";
+  return list;
+}
 
 class QuestClaims : public QuestE2E, public ::testing::WithParamInterface<QuestCase> {};
 
@@ -465,16 +482,8 @@ TEST_P(QuestClaims, AClaimIsPaidOnceOnTheServersCountHoweverItsPopupCloses) {
   const double gems = player->GetDiaCount();
   const double count = quest->GetQuestRewardCount();
 
-  Press(MenuButton("Quest"));
-  auto* list = WaitFor<UIQuest>(UI_QUEST);
+  UIQuest* list = PressClaim(quest);
   ASSERT_NE(list, nullptr);
-  UIQuestListItem* row = RowOf(list, quest);
-  ASSERT_NE(row, nullptr) << "no row for the chain";
-  ASSERT_TRUE(row->m_objOn->activeSelf()) << "not claimable";
-  replies.clear();
-  Press(row->m_btnReward);
-  Press(row->m_btnReward);  // a second tap while the first is out is refused
-  EXPECT_TRUE(Open(UI_LOADING));
   auto* reward = WaitFor<UIQuestRewrad>(UI_QUEST_REWARD);
   ASSERT_NE(reward, nullptr);
   // Credited with the reply, once, whatever the popup does next.
@@ -514,15 +523,7 @@ TEST_F(QuestE2E, AClaimRightAfterAReportCountsWhatWasCountedSince) {
   ASSERT_TRUE(quest && quest->IsDone());
   const double gems = player->GetDiaCount();
   const double count = quest->GetQuestRewardCount();
-  Press(MenuButton("Quest"));
-  auto* list = WaitFor<UIQuest>(UI_QUEST);
-  ASSERT_NE(list, nullptr);
-  UIQuestListItem* row = RowOf(list, quest);
-  ASSERT_TRUE(row && row->m_objOn->activeSelf());
-  replies.clear();
-  Press(row->m_btnReward);
-  Press(row->m_btnReward);  // a second tap while the first waits does nothing
-  EXPECT_TRUE(Open(UI_LOADING)) << "no waiting screen while the claim waits";
+  ASSERT_NE(PressClaim(quest), nullptr);
   ASSERT_TRUE(RunUntil([&] { return Open(UI_QUEST_REWARD) || Box(); })) << "no answer";
   EXPECT_EQ(Box(), nullptr) << BoxText();
   EXPECT_EQ(player->GetDiaCount(), gems + count);
