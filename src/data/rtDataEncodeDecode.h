@@ -68,6 +68,9 @@ class rtDataDecoder {
   bool m_bIsError = false;
   int32_t m_nBufferFillSize = 0;
   rtDataArena* m_textArena = nullptr;  // where texts go; none: each text owns its characters
+  // m_buffer itself, writable and kept as long as the texts: an ASCII text then stays in it, moved back over
+  // its byte count and followed by a NUL (the arena takes the others).
+  uint8_t* m_textBuffer = nullptr;
 
   void SetData(const uint8_t* buffer, int32_t length) {
     m_buffer = buffer;
@@ -113,7 +116,7 @@ class rtDataDecoder {
       AppendText(s, raw);
       v = s;
     } else if (engine::IsAscii(reinterpret_cast<const uint8_t*>(raw.data()), raw.size())) {
-      Keep(v, raw);
+      m_textBuffer ? KeepInPlace(v, raw) : Keep(v, raw);
     } else {
       std::string s;
       AppendText(s, raw);
@@ -165,6 +168,15 @@ class rtDataDecoder {
     std::memcpy(at, s.data(), s.size());
     at[s.size()] = '\0';
     v.SetView(at, s.size());
+  }
+
+  // Only bytes already read are written: the count before the text and the text's own last byte.
+  void KeepInPlace(rtDataText& v, std::string_view raw) {
+    if (raw.empty()) return v.SetView("", 0);
+    char* at = reinterpret_cast<char*>(m_textBuffer) + (raw.data() - reinterpret_cast<const char*>(m_buffer)) - 2;
+    std::memmove(at, raw.data(), raw.size());
+    at[raw.size()] = '\0';
+    v.SetView(at, raw.size());
   }
 
   template <class T>

@@ -295,14 +295,16 @@ bool rtDataMethod::LoadFromBinary(std::span<const uint8_t> bytes, int32_t, bool 
     Rollback(undo);
     throw;
   }
+  m_bodies.push_back(std::move(plain));
   if (!isLanguage) m_isLoaded = true;
   return true;
 }
 
-void rtDataMethod::ReadPlain(const rtDataBytes& plain, bool isLanguage, LoadUndo& undo) {
+void rtDataMethod::ReadPlain(rtDataBytes& plain, bool isLanguage, LoadUndo& undo) {
   rtDataEncodeDecode coder;
   coder.SetDecodeBuffer(plain.data(), static_cast<int32_t>(plain.size()));
   coder.m_dataDecoder.m_textArena = &m_arena;  // the rows' texts live as long as the rows
+  coder.m_dataDecoder.m_textBuffer = plain.data();  // kept with the rows once the load succeeds
   fileDataHeader header;
   header.EncodeDecode(ENCODEDECODE::Decode, coder);
   if (header.m_biVersion != fileDataHeader::kVersion)
@@ -430,6 +432,7 @@ void rtDataMethod::ClearAllData() {
   m_dicKeyValueStore.clear();
   m_rows.clear();
   m_arena.Release();
+  m_bodies.clear();
   m_retiredTables.clear();
   DropTableCache();
 }

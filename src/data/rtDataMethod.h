@@ -164,7 +164,7 @@ class rtDataMethod {
   };
   bool FreeKeys(const TableSlot& slot, uint64_t tableKey, uint64_t groupKey, RowKeys& keys);
   rtData* AddRow(TableSlot& slot, rtDataRowPtr row, RowKeys keys);
-  void ReadPlain(const rtDataBytes& plain, bool isLanguage, LoadUndo& undo);
+  void ReadPlain(rtDataBytes& plain, bool isLanguage, LoadUndo& undo);
   void LoadBody(rtDataEncodeDecode& coder, LoadUndo& undo);
   void LoadLinks(rtDataEncodeDecode& coder, LoadUndo& undo);
   void Rollback(LoadUndo& undo);
@@ -180,6 +180,7 @@ class rtDataMethod {
   rtDataEnum::TABLE m_eCurrentLanguage = rtDataEnum::TABLE::None;
   std::unordered_map<std::string_view, const rtDataKeyValue*> m_dicKeyValueStore;
   rtDataArena m_arena;  // rows and link targets; outlives m_rows
+  std::vector<rtDataBytes> m_bodies;  // the plain bodies of the loads, which hold the rows' texts
   std::vector<rtDataRowPtr> m_rows;
   std::vector<std::unique_ptr<rtDataIndexMap>> m_retiredTables;
   // Slots of recent records by table id (bodies come in runs of a few tables); emptied to have the first

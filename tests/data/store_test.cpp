@@ -225,18 +225,25 @@ TEST_F(Store, AFailedCheckLeavesTheStoreAsItWas) {
 // Texts a store reads live in its memory; a text set in code owns a copy of its characters.
 TEST_F(Store, TextsReadBackWholeAndOwnedTextsAreCopies) {
   const std::string longKey = "$strKey_A_Key_Longer_Than_Any_Short_String";
-  rtDataLanguageKorean a(T::LanguageKorean, 1), b(T::LanguageKorean, 2);
+  rtDataLanguageKorean a(T::LanguageKorean, 1), b(T::LanguageKorean, 2), c(T::LanguageKorean, 3);
   a.m_strKey = longKey;
   a.m_strValue = "\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4 text";  // not ASCII
   b.m_strKey = "$strKey_Empty";
-  const rtData* rows[] = {&a, &b};
+  c.m_strKey = "k";  // the shortest texts, each ended by a NUL where the next one's count was
+  c.m_strValue = "ab";
+  const rtData* rows[] = {&a, &c, &b};
   ASSERT_EQ(Load(tabletest::FileOf(rows), true), "");
   const auto* readA = dynamic_cast<const rtDataLanguage*>(m.GetData(T::LanguageKorean, 1));
   const auto* readB = dynamic_cast<const rtDataLanguage*>(m.GetData(T::LanguageKorean, 2));
-  ASSERT_TRUE(readA && readB);
+  const auto* readC = dynamic_cast<const rtDataLanguage*>(m.GetData(T::LanguageKorean, 3));
+  ASSERT_TRUE(readA && readB && readC);
   EXPECT_EQ(readA->m_strKey, longKey);
   EXPECT_EQ(readA->m_strValue, a.m_strValue);
-  EXPECT_EQ(readA->m_strValue.c_str()[readA->m_strValue.size()], '\0');
+  EXPECT_EQ(readB->m_strKey, b.m_strKey);
+  for (const rtDataText* t : {&readA->m_strKey, &readA->m_strValue, &readC->m_strKey, &readC->m_strValue})
+    EXPECT_EQ(t->c_str()[t->size()], '\0') << t->view();
+  EXPECT_STREQ(readC->m_strKey.c_str(), "k");
+  EXPECT_STREQ(readC->m_strValue.c_str(), "ab");
   EXPECT_TRUE(readB->m_strValue.empty());
   EXPECT_STREQ(readB->m_strValue.c_str(), "");
   ASSERT_TRUE(m.SetLanguage(T::LanguageKorean));
