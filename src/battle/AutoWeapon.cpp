@@ -48,6 +48,8 @@ void AutoWeapon::SetEvent(GetUnitListEvent getMonserListEvent, GetWeaponListEven
   OnGetMonserListEvent = std::move(getMonserListEvent);
   OnGetWeaponListEvent = std::move(getWeaponListEvent);
   Weapon::SetEvent(std::move(fireEvent));
+  // A new list: a grid of an earlier mounting (and its owner) is forgotten until one is handed again.
+  m_pGrid = nullptr;
 }
 
 void AutoWeapon::SetInfo(Unit* ownerUnit, WeaponItemInfo* weaponItemInfo, int nSlotLevel) {

@@ -216,7 +216,8 @@ class AutoWeapon : public PlayerWeapon {
   // owner's radius is below the find distance (ties keep the earlier).
   Unit* GetFindNearEnemy(const UnitList& list) const;
   Unit* GetTarget() const { return m_unitTarget.get(); }
-  // The broad phase over the enemy list that the target search may use (none: it walks the list).
+  // The broad phase over the enemy list that the target search may use (none: it walks the list); set after
+  // SetEvent, which forgets it.
   void SetUnitGrid(UnitGrid* grid) { m_pGrid = grid; }
 
   UnitHandle m_unitTarget;
