@@ -265,7 +265,8 @@ engine::Camera* MakeGameCameras(engine::Engine& e, engine::GameObject* game, eng
   back->clearFlags = engine::CameraClearFlags::Depth;
   auto* cam = e.Create("GameCamera", game)->AddComponent<engine::Camera>();
   cam->transform().SetLocalPosition({0, 0, kGameCameraZ});
-  cam->cullingMask = ~((1 << kUILayer) | (1 << kBackgroundLayer));
+  const int sideMenuLayer = PimTools::NameToLayer(UISideMenu::cLayerName);
+  cam->cullingMask = ~((1 << kUILayer) | (1 << sideMenuLayer) | (1 << kBackgroundLayer));
   cam->depth = -1;
   cam->clearFlags = engine::CameraClearFlags::Depth;
   return cam;

@@ -185,6 +185,21 @@ UIGetItemManager* MakeTopIconLayer(UIGameManager* hub, GameObject* go) {
   return layer->AddComponent<UIGetItemManager>();
 }
 
+// The side menus' camera: the HUD camera's view of the side-menu layer, just above the HUD and below every
+// popup. One camera for the layer, so two open panels are each drawn once.
+void MakeSideMenuCamera(engine::Engine& e, const engine::Camera* uiCamera) {
+  engine::Transform* parent = uiCamera->transform().parent();
+  GameObject* go = e.Create("SideMenuCamera", parent ? &parent->gameObject() : nullptr);
+  go->transform().SetLocalPosition(uiCamera->transform().localPosition());
+  auto* camera = go->AddComponent<engine::Camera>();
+  camera->orthographicSize = uiCamera->orthographicSize;
+  camera->nearClipPlane = uiCamera->nearClipPlane;
+  camera->farClipPlane = uiCamera->farClipPlane;
+  camera->clearFlags = engine::CameraClearFlags::Depth;
+  camera->cullingMask = 1 << PimTools::NameToLayer(UISideMenu::cLayerName);
+  camera->depth = uiCamera->depth + 1;
+}
+
 }  // namespace
 
 UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* uiCamera) {
@@ -199,6 +214,7 @@ UIGameManager* UIGameManager::Build(engine::GameObject* uiRoot, engine::Camera* 
   hub->m_UIVRControl->m_VRPad = MakePad(control);
   hub->m_UINormalAttack = MakeAttack(go);
   MakeMenuButtons(hub, go);
+  if (uiCamera) MakeSideMenuCamera(hub->engine(), uiCamera);
   hub->m_UISpaceShip = UISpaceShip::Create(go);
   hub->m_UIWeapon = UIWeapon::Create(go);
   hub->m_UIArtifact = UIArtifact::Create(go);

@@ -535,6 +535,8 @@ TEST_F(StageE2E, TheGameCameraWalksTheWorldOverTheBackground) {
   BootGame();
   ASSERT_TRUE(RunUntilPhase(GMP_Play)) << out.str();
   RunFor(3);
+  e->FindObjectOfType<UIGameManager>()->OnClickSpaceShip();  // an open side panel is the HUD's, not the world's
+  RunFor(1);
   const engine::Camera* game = e->FindObjectOfType<GameManager>()->m_GameCamera;
   ASSERT_NE(game, nullptr);
   std::vector<const engine::Component*> world, background;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/input.h"
 #include "engine/render.h"
 #include "core/ResourceManager.h"
+#include "menus/UISpaceShip.h"
+#include "menus/UIWeapon.h"
 #include "player/PlayerGameInfo.h"
 #include "support/DesignData.h"
 #include "ui/PimTools.h"
@@ -482,6 +485,41 @@ TEST_F(GameHubGoods, IconsFlyingFromAPopupAreDrawnAboveItByTheTopCameraAlone) {
   }
   LandGoods();
   EXPECT_DOUBLE_EQ(info->GetDiaCount(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Open side panels are drawn over the HUD, each widget once, by the side-menu layer's camera alone.
+TEST_F(GameHubGoods, OpenSidePanelsAreDrawnOnceOverTheHudByTheirLayersCamera) {
+  hub->OnClickSpaceShip();
+  hub->OnClickWeapon();
+  Frames(30);  // fully unrolled
+  OnScreenBackend backend;
+  engine::RenderWalk::Render(e, backend);
+  const int sideLayer = PimTools::NameToLayer(UISideMenu::cLayerName);
+  std::map<std::pair<const engine::Camera*, const engine::GameObject*>, int> seen;
+  size_t lastOfHud = 0, firstOfPanel = backend.drawn.size(), ofShip = 0, ofSlots = 0;
+  for (size_t i = 0; i < backend.drawn.size(); ++i) {
+    const ScreenDraw& d = backend.drawn[i];
+    const bool ship = IsUnder(d.object, &hub->m_UISpaceShip->gameObject());
+    const bool slots = IsUnder(d.object, &hub->m_UIWeapon->gameObject());
+    if (!ship && !slots) {
+      if (d.camera == hub->m_UICamera) lastOfHud = i;
+      continue;
+    }
+    ofShip += ship;
+    ofSlots += slots;
+    firstOfPanel = std::min(firstOfPanel, i);
+    EXPECT_EQ(d.camera->cullingMask, 1 << sideLayer) << d.object->name() << " seen by another camera";
+    const int times = ++seen[std::make_pair(d.camera, d.object)];
+    EXPECT_EQ(times, 1) << d.object->name() << " drawn twice";
+  }
+  EXPECT_GT(ofShip, 0u) << "the ship panel is on the screen";
+  EXPECT_GT(ofSlots, 0u) << "the slot panel is on the screen";
+  EXPECT_GT(lastOfHud, 0u) << "the HUD is on the screen";
+  EXPECT_GT(firstOfPanel, lastOfHud) << "the panels are drawn over the HUD";
 }
 
 }  // namespace
