@@ -14,9 +14,7 @@ using engine::GameObject;
 using engine::Vector3;
 using UT = UITemplateTools;
 
-constexpr int kMenuWidth = 440;
-constexpr int kMenuHeight = 600;
-constexpr int kRowWidth = 420;
+constexpr int kRowWidth = UISideMenu::cRowWidth;
 constexpr int kRowHeight = 110;
 constexpr int kBuyRowHeight = 120;
 constexpr Vector3 kMenuPos{400, 260, 0};  // the top of the menu, right of the centre
@@ -207,7 +205,7 @@ UIArtifact* UIArtifact::Create(GameObject* parent) {
   go->SetActive(false);
   go->transform().SetLocalPosition(kMenuPos);
   auto* menu = go->AddComponent<UIArtifact>();
-  UISideMenuFrame frame = MakeFrame(*go, *menu, {.width = kMenuWidth, .height = kMenuHeight});
+  UISideMenuFrame frame = MakeFrame(*go, *menu, {});
   auto* list = MakeScrollList<UIArtifactList>(frame, kRowWidth, kRowHeight, kBuyRowHeight);
   engine::Resources& res = menu->engine().platform().resources;
   list->m_BuyItemPrefab = Template(res, "BuyRow", BuildBuyRow);

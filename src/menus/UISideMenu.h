@@ -17,7 +17,7 @@
 #include "ui/UITemplateTools.h"
 
 struct UISideMenuFrameLayout {
-  int width = 420, height = 640;  // the open size of the background
+  int width = 440, height = 600;  // the open size of the background
   int minValue = 0;               // the rolled-up height
   bool close = true;              // a close control bound to OnClickClose
   bool clipFromBackground = true; // the contents clip follows the background's height every frame
@@ -42,6 +42,7 @@ class UISideMenu : public engine::Component {
  public:
   static constexpr float cSlideTime = 0.2f;
   static constexpr std::string_view cLayerName = "UI_SideMenu";
+  static constexpr int cRowWidth = 420;  // the rows of the side menus' lists
 
   engine::Panel* m_panelContents = nullptr;
   engine::Widget* m_widgetBackGround = nullptr;

@@ -19,9 +19,7 @@ using engine::GameObject;
 using engine::Vector3;
 using UT = UITemplateTools;
 
-constexpr int kMenuWidth = 440;
-constexpr int kMenuHeight = 600;
-constexpr int kRowWidth = 420;
+constexpr int kRowWidth = UISideMenu::cRowWidth;
 constexpr int kRowHeight = 110;
 constexpr Vector3 kMenuPos{-400, 260, 0};  // the top of the menu, left of the centre
 constexpr Vector3 kButtonPos{140, -10, 0};
@@ -151,7 +149,7 @@ UISpaceShip* UISpaceShip::Create(engine::GameObject* parent) {
   go->SetActive(false);
   go->transform().SetLocalPosition(kMenuPos);
   auto* menu = go->AddComponent<UISpaceShip>();
-  UISideMenuFrame frame = MakeFrame(*go, *menu, {.width = kMenuWidth, .height = kMenuHeight});
+  UISideMenuFrame frame = MakeFrame(*go, *menu, {});
   auto* list = MakeScrollList<UISpaceShipList>(frame, kRowWidth, kRowHeight);
   RegisterRows(menu->engine().platform().resources, *list);
   menu->m_UISpaceShipList = list;

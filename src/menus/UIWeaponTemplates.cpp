@@ -11,9 +11,7 @@ using engine::GameObject;
 using engine::Vector3;
 using UT = UITemplateTools;
 
-constexpr int kMenuWidth = 440;
-constexpr int kMenuHeight = 600;
-constexpr int kRowWidth = 420;
+constexpr int kRowWidth = UISideMenu::cRowWidth;
 constexpr int kRowHeight = 120;
 constexpr Vector3 kMenuPos{-400, 260, 0};  // where the ship menu is: one side menu shows at a time
 constexpr Vector3 kButtonPos{140, -15, 0};
@@ -87,7 +85,7 @@ UIWeapon* UIWeapon::Create(engine::GameObject* parent) {
   go->SetActive(false);
   go->transform().SetLocalPosition(kMenuPos);
   auto* menu = go->AddComponent<UIWeapon>();
-  UISideMenuFrame frame = MakeFrame(*go, *menu, {.width = kMenuWidth, .height = kMenuHeight});
+  UISideMenuFrame frame = MakeFrame(*go, *menu, {});
   auto* list = MakeScrollList<UIWeaponList>(frame, kRowWidth, kRowHeight);
   engine::Resources& res = menu->engine().platform().resources;
   list->m_ItemPrefab = res.Load<engine::Template>(kRowPath);
