@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -296,7 +297,7 @@ class GameMode : public engine::Component {
   bool IsWaveDue();
   void QueueWaveGroup(const rtDataMonsterGroup* group);
   // The timer takes the time of the group now next, when the list has one.
-  void SetNextWaveTime(const std::vector<int32_t>& times, size_t nGroups);
+  void SetNextWaveTime(std::span<const int32_t> times, size_t nGroups);
   engine::Vector3 FacePlayer(engine::Vector3 vPos) const;
   // Around the current centre; none (logged) without a Monster row or when the pool yields none.
   Monster* SpawnMonster(int nMonsterIndex);

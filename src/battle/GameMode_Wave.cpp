@@ -60,7 +60,7 @@ void GameMode::QueueWaveGroup(const rtDataMonsterGroup* group) {
 }
 
 // The next wave time of a list, when it has one; a list too short leaves the timer running down.
-void GameMode::SetNextWaveTime(const std::vector<int32_t>& times, size_t nGroups) {
+void GameMode::SetNextWaveTime(std::span<const int32_t> times, size_t nGroups) {
   auto next = static_cast<size_t>(m_nWaveIndex);
   if (next < times.size()) {
     m_fNextWaveTime = static_cast<float>(times[next]);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/rtDataArena.h"
+#include "data/rtDataArray.h"
 #include "data/rtDataEncodeDecode.h"
 #include "data/rtDataEnum.h"
 #include "data/rtDataEnumInfo.h"
@@ -52,17 +53,18 @@ struct rtEnumArrayRef {
   void Set(const std::vector<int64_t>& v) const { set(field, v); }
 
   template <class T>
-  static rtEnumArrayRef Of(std::vector<T>& field) {
+  static rtEnumArrayRef Of(rtDataArray<T>& field) {
     return {&rtEnumInfo::Of<T>(),
             [](const void* p) {
               std::vector<int64_t> out;
-              for (T e : *static_cast<const std::vector<T>*>(p)) out.push_back(static_cast<int64_t>(e));
+              for (T e : *static_cast<const rtDataArray<T>*>(p)) out.push_back(static_cast<int64_t>(e));
               return out;
             },
             [](void* p, const std::vector<int64_t>& v) {
-              auto& dst = *static_cast<std::vector<T>*>(p);
-              dst.clear();
-              for (int64_t e : v) dst.push_back(static_cast<T>(e));
+              std::vector<T> out;
+              out.reserve(v.size());
+              for (int64_t e : v) out.push_back(static_cast<T>(e));
+              *static_cast<rtDataArray<T>*>(p) = out;
             },
             &field};
   }
@@ -86,7 +88,7 @@ class rtDataFieldVisitor {
 template <class T>
 struct rtDataIsVector : std::false_type {};
 template <class T>
-struct rtDataIsVector<std::vector<T>> : std::true_type {
+struct rtDataIsVector<rtDataArray<T>> : std::true_type {
   using element = T;
 };
 
@@ -120,14 +122,19 @@ struct rtDataNamedVisitor {
       if constexpr (std::is_enum_v<typename rtDataIsVector<T>::element>)
         visitor.Field(name, rtEnumArrayRef::Of(value));
       else
-        visitor.Field(name, value);
+        VisitCopy<std::vector<typename rtDataIsVector<T>::element>>(name, value);
     } else if constexpr (std::is_same_v<T, rtDataText>) {
-      std::string text(value);
-      visitor.Field(name, text);
-      if (text != value.view()) value = text;
+      VisitCopy<std::string>(name, value);
     } else {
       visitor.Field(name, value);
     }
+  }
+  // The field's value copied out, visited, and set back when the visitor changed it.
+  template <class Copy, class T>
+  void VisitCopy(const char* name, T& value) {
+    Copy copy(value);
+    visitor.Field(name, copy);
+    if (!(value == copy)) value = copy;
   }
 };
 

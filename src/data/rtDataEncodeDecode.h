@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/rtDataArena.h"
+#include "data/rtDataArray.h"
 #include "data/rtDataEnum.h"
 #include "data/rtDataEnumInfo.h"
 #include "data/rtDataException.h"
@@ -67,7 +68,7 @@ class rtDataDecoder {
   int32_t m_nPosRead = 0;
   bool m_bIsError = false;
   int32_t m_nBufferFillSize = 0;
-  rtDataArena* m_textArena = nullptr;  // where texts go; none: each text owns its characters
+  rtDataArena* m_textArena = nullptr;  // where texts and arrays go; none: each owns its own
   // m_buffer itself, writable and kept as long as the texts: an ASCII text then stays in it, moved back over
   // its byte count and followed by a NUL (the arena takes the others).
   uint8_t* m_textBuffer = nullptr;
@@ -286,6 +287,8 @@ class rtDataEncodeDecode {
   }
   void EncodeDecode(ENCODEDECODE d, std::vector<int32_t>& v) { CodeArray(d, v); }
   void EncodeDecode(ENCODEDECODE d, std::vector<float>& v) { CodeArray(d, v); }
+  void EncodeDecode(ENCODEDECODE d, rtDataArray<int32_t>& v) { CodeArray(d, v); }
+  void EncodeDecode(ENCODEDECODE d, rtDataArray<float>& v) { CodeArray(d, v); }
 
   // One value of an enumeration: an int32 that must fit the enumeration's width.
   template <class T>
@@ -304,21 +307,11 @@ class rtDataEncodeDecode {
   // An array of an enumeration: the int16 count, then the values.
   template <class T>
   void EncodeDecodeEnum(ENCODEDECODE d, std::vector<T>& v) {
-    if constexpr (!std::is_enum_v<T>) {
-      rtDataDetail::ThrowNotAnEnum();
-    } else if (Decoding(d)) {
-      int16_t count = 0;
-      m_dataDecoder.ReadShort(count);
-      if (count == 0) return;
-      if (count < 0) rtDataDetail::ThrowNegativeArrayCount();
-      std::vector<T> out(static_cast<size_t>(count));
-      for (auto& e : out) EncodeDecodeEnum(d, e);
-      v = std::move(out);
-    } else {
-      int16_t count = WriteCount(v.size());
-      if (count == 0) return;
-      for (auto& e : v) EncodeDecodeEnum(d, e);
-    }
+    CodeEnumArray(d, v);
+  }
+  template <class T>
+  void EncodeDecodeEnum(ENCODEDECODE d, rtDataArray<T>& v) {
+    CodeEnumArray(d, v);
   }
 
  private:
@@ -339,20 +332,61 @@ class rtDataEncodeDecode {
     return count;
   }
 
-  template <class T>
-  void CodeArray(ENCODEDECODE d, std::vector<T>& v) {
-    if (Decoding(d)) {
-      int16_t count = 0;
-      m_dataDecoder.ReadShort(count);
-      if (count == 0) return;
-      if (count < 0) rtDataDetail::ThrowNegativeArrayCount();
-      std::vector<T> out(static_cast<size_t>(count));
-      m_dataDecoder.ReadArray(out.data(), count);
-      v = std::move(out);
+  // The int16 count of an array being read; a negative count throws.
+  int16_t ReadCount() {
+    int16_t count = 0;
+    m_dataDecoder.ReadShort(count);
+    if (count < 0) rtDataDetail::ThrowNegativeArrayCount();
+    return count;
+  }
+
+  // count elements written by fill(T*), then handed to v (which keeps its value if fill throws); an array
+  // takes them in the reader's arena when it has one.
+  template <class T, class Fill>
+  void DecodeInto(std::vector<T>& v, int16_t count, Fill fill) {
+    std::vector<T> out(static_cast<size_t>(count));
+    fill(out.data());
+    v = std::move(out);
+  }
+  template <class T, class Fill>
+  void DecodeInto(rtDataArray<T>& v, int16_t count, Fill fill) {
+    const auto n = static_cast<size_t>(count);
+    if (rtDataArena* arena = m_dataDecoder.m_textArena) {
+      T* at = arena->AllocateArray<T>(n);
+      fill(at);
+      v.SetView(at, n);
     } else {
-      int16_t count = WriteCount(v.size());
-      if (count == 0) return;
-      for (T& e : v) EncodeDecode(d, e);
+      std::unique_ptr<T[]> own(new T[n]());
+      fill(own.get());
+      v.Adopt(std::move(own), n);
+    }
+  }
+
+  template <class A, class Write>
+  void EncodeArray(const A& v, Write write) {
+    if (WriteCount(v.size()) == 0) return;
+    for (auto e : v) write(e);
+  }
+
+  template <class A>
+  void CodeArray(ENCODEDECODE d, A& v) {
+    using T = typename A::value_type;
+    if (!Decoding(d)) return EncodeArray(v, [&](T e) { EncodeDecode(d, e); });
+    const int16_t count = ReadCount();
+    if (count != 0) DecodeInto(v, count, [&](T* at) { m_dataDecoder.ReadArray(at, count); });
+  }
+
+  template <class A>
+  void CodeEnumArray(ENCODEDECODE d, A& v) {
+    using T = typename A::value_type;
+    if constexpr (!std::is_enum_v<T>) {
+      rtDataDetail::ThrowNotAnEnum();
+    } else if (!Decoding(d)) {
+      EncodeArray(v, [&](T e) { EncodeDecodeEnum(d, e); });
+    } else if (const int16_t count = ReadCount(); count != 0) {
+      DecodeInto(v, count, [&](T* at) {
+        for (int16_t i = 0; i < count; ++i) EncodeDecodeEnum(d, at[i]);
+      });
     }
   }
 };

@@ -48,7 +48,7 @@ class rtDataSpecialContents;
 class rtDataStageClearReward;
 class rtDataRebirth;
 
-using AbilityTypeArray = std::vector<CommDefine::AbilityType>;
+using AbilityTypeArray = rtDataArray<CommDefine::AbilityType>;
 
 // ---- Items (group Item) ----
 
@@ -168,7 +168,7 @@ class rtDataArtifact : public rtDataItem {
   RTDATA_ROW(rtDataArtifact, rtDataItem, rtDataEnum::TABLE::Artifact)
   CommDefine::ArtifactGrade m_eArtifactGrade{};
   AbilityTypeArray m_arrayAbilityType;
-  std::vector<float> m_arrayAbilityValue;
+  rtDataArray<float> m_arrayAbilityValue;
   template <class V>
   void Fields(V& v) {
     v("m_eArtifactGrade", m_eArtifactGrade);
@@ -246,7 +246,7 @@ class rtDataEnchant : public rtData {
   int32_t m_nLevel = 0;
   int32_t m_PaymentItemCount = 0;
   AbilityTypeArray m_arrayAbilityType;
-  std::vector<float> m_arrayAbilityValue;
+  rtDataArray<float> m_arrayAbilityValue;
   rtDataLinkOne<rtDataItem> linkPaymentItem{this, "linkEnchantPaymentItem"};
   template <class V>
   void Fields(V& v) {
@@ -336,8 +336,8 @@ class rtDataLanguageKorean : public rtDataLanguage {
 class rtDataStage : public rtData {
   RTDATA_ROW(rtDataStage, rtData, rtDataEnum::TABLE::Stage)
   CommDefine::WavePatternType m_eWavePatternType{};
-  std::vector<int32_t> m_arrayWaveTime;
-  std::vector<int32_t> m_arrayWaveTimeForBoss;
+  rtDataArray<int32_t> m_arrayWaveTime;
+  rtDataArray<int32_t> m_arrayWaveTimeForBoss;
   rtDataLinkOne<rtDataThema> linkThema{this, "linkThema"};
   rtDataLinkList<rtDataMonsterGroup> linkWaveMonsterGroup{this, "linkWaveMonsterGroup"};
   rtDataLinkOne<rtDataUnit> linkBoss{this, "linkBoss"};
@@ -352,7 +352,7 @@ class rtDataStage : public rtData {
 
 class rtDataMonsterGroup : public rtData {
   RTDATA_ROW(rtDataMonsterGroup, rtData, rtDataEnum::TABLE::MonsterGroup)
-  std::vector<int32_t> m_arrayMonsterCount;
+  rtDataArray<int32_t> m_arrayMonsterCount;
   rtDataLinkList<rtDataUnit> linkMonster{this, "linkMonster"};
   template <class V>
   void Fields(V& v) {
@@ -387,7 +387,7 @@ class rtDataBuff : public rtData {
   rtDataText m_strIconName;
   CommDefine::BuffType m_eBuffType{};
   AbilityTypeArray m_arrayAbilityType;
-  std::vector<float> m_arrayAbilityValue;
+  rtDataArray<float> m_arrayAbilityValue;
   rtDataText m_strBuffInfoImageName;
   rtDataText m_strBuffEffectName;
   float m_fBuffTime = 0;
@@ -432,7 +432,7 @@ class rtDataAutoWeaponSlotAbility : public rtData {
   RTDATA_ROW(rtDataAutoWeaponSlotAbility, rtData, rtDataEnum::TABLE::AutoWeaponSlotAbility)
   int32_t m_nActiveLevel = 0;
   AbilityTypeArray m_arrayAbilityType;
-  std::vector<float> m_arrayAbilityValue;
+  rtDataArray<float> m_arrayAbilityValue;
   template <class V>
   void Fields(V& v) {
     v("m_nActiveLevel", m_nActiveLevel);
@@ -470,7 +470,7 @@ class rtDataSkillLevel : public rtData {
   float m_fCoolTime = 0;
   float m_fSkillTime = 0;
   AbilityTypeArray m_arrayAbilityType;
-  std::vector<float> m_arrayAbilityValue;
+  rtDataArray<float> m_arrayAbilityValue;
   template <class V>
   void Fields(V& v) {
     v("m_strViewName", m_strViewName);
