@@ -138,23 +138,28 @@ struct rtDataNamedVisitor {
   }
 };
 
-// Casts rows to T, with one dynamic cast for each run of rows of the same class.
+// Casts rows to T. Whether a class derives from T never changes, so the answer for the last class seen is
+// kept per thread and the dynamic cast runs only when the class changes.
 template <class T>
 class rtDataCast {
  public:
   const T* operator()(const rtData* row) {
     if (!row) return nullptr;
     const std::type_info* type = &typeid(*row);
-    if (type != m_type) {
-      m_type = type;
-      m_ok = dynamic_cast<const T*>(row) != nullptr;
+    Seen& seen = s_seen;
+    if (type != seen.type) {
+      seen.type = type;
+      seen.ok = dynamic_cast<const T*>(row) != nullptr;
     }
-    return m_ok ? static_cast<const T*>(row) : nullptr;
+    return seen.ok ? static_cast<const T*>(row) : nullptr;
   }
 
  private:
-  const std::type_info* m_type = nullptr;
-  bool m_ok = false;
+  struct Seen {
+    const std::type_info* type = nullptr;
+    bool ok = false;
+  };
+  static inline thread_local Seen s_seen;
 };
 
 // Base of the two link kinds.

@@ -116,13 +116,14 @@ class rtDataDecoder {
       std::string s;
       AppendText(s, raw);
       v = s;
-    } else if (engine::IsAscii(reinterpret_cast<const uint8_t*>(raw.data()), raw.size())) {
-      m_textBuffer ? KeepInPlace(v, raw) : Keep(v, raw);
-    } else {
-      std::string s;
-      AppendText(s, raw);
-      Keep(v, s);
+      return;
     }
+    if (m_textBuffer && KeepInPlace(v, raw)) return;
+    if (!m_textBuffer && engine::IsAscii(reinterpret_cast<const uint8_t*>(raw.data()), raw.size()))
+      return Keep(v, raw);
+    std::string s;
+    AppendText(s, raw);
+    Keep(v, s);
   }
 
   // n values of T straight into dst; those past the end read as zero (and set the error flag).
@@ -171,13 +172,46 @@ class rtDataDecoder {
     v.SetView(at, s.size());
   }
 
-  // Only bytes already read are written: the count before the text and the text's own last byte.
-  void KeepInPlace(rtDataText& v, std::string_view raw) {
-    if (raw.empty()) return v.SetView("", 0);
+  // An ASCII text is moved back over its byte count and followed by a NUL, checked as it goes: only bytes
+  // already read are written (the count and the text's own last byte). False, with the bytes as they were,
+  // when a byte is not ASCII.
+  bool KeepInPlace(rtDataText& v, std::string_view raw) {
+    if (raw.empty()) {
+      v.SetView("", 0);
+      return true;
+    }
     char* at = reinterpret_cast<char*>(m_textBuffer) + (raw.data() - reinterpret_cast<const char*>(m_buffer)) - 2;
-    std::memmove(at, raw.data(), raw.size());
-    at[raw.size()] = '\0';
-    v.SetView(at, raw.size());
+    const char* from = at + 2;
+    const size_t n = raw.size();
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      uint64_t a, b;
+      std::memcpy(&a, from + i, 8);
+      std::memcpy(&b, from + i + 8, 8);
+      if ((a | b) & kHigh) return Unmove(at, i);
+      std::memcpy(at + i, &a, 8);
+      std::memcpy(at + i + 8, &b, 8);
+    }
+    if (i + 8 <= n) {
+      uint64_t a;
+      std::memcpy(&a, from + i, 8);
+      if (a & kHigh) return Unmove(at, i);
+      std::memcpy(at + i, &a, 8);
+      i += 8;
+    }
+    for (; i < n; ++i) {
+      if (static_cast<uint8_t>(from[i]) & 0x80) return Unmove(at, i);
+      at[i] = from[i];
+    }
+    at[n] = '\0';
+    v.SetView(at, n);
+    return true;
+  }
+  // Puts the first n bytes moved by KeepInPlace back where they were.
+  static bool Unmove(char* at, size_t n) {
+    std::memmove(at + 2, at, n);
+    return false;
   }
 
   template <class T>

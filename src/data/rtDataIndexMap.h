@@ -160,7 +160,15 @@ class rtDataKeyMap {
     Fill(Probe(key), key, row);
   }
   // The slot holding the key, or the free slot it would take: valid until the map grows, so make room first.
-  Slot* SlotOf(uint64_t key) { return &Probe(key); }
+  Slot* SlotOf(uint64_t key) {
+    PrefetchAfter(key);
+    return &Probe(key);
+  }
+  // Find for keys that mostly come in order of their indexes.
+  const rtData* FindInOrder(uint64_t key) const {
+    PrefetchAfter(key);
+    return Find(key);
+  }
   void Put(Slot* s, uint64_t key, const rtData* row) { Fill(*s, key, row); }
   // Room for n keys in all.
   void Reserve(size_t n) {
@@ -174,6 +182,14 @@ class rtDataKeyMap {
   }
 
  private:
+  // Consecutive indexes come one after another: the first key of a home block asks for the next block
+  // (inlined: a call that only prefetches counts as doing nothing and is dropped).
+  [[gnu::always_inline]] void PrefetchAfter(uint64_t key) const {
+    if ((key & 7) != 0 || m_slots.empty()) return;
+    const char* next = reinterpret_cast<const char*>(&m_slots[Home(key + 8, m_mask)]);
+    __builtin_prefetch(next);
+    __builtin_prefetch(next + 64);
+  }
   static size_t Home(uint64_t key, size_t mask) {
     return ((rtDataDetail::Mix64(key >> 3) << 3) | static_cast<size_t>(key & 7)) & mask;
   }

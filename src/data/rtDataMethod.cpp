@@ -361,7 +361,7 @@ void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadUndo& undo) {
     ship.EncodeDecode(ENCODEDECODE::Decode, coder);
     const uint64_t key = rtDataEnum::TableKey(ship.m_eTable, ship.m_nIndex);
     if (!owner || key != ownerKey) {
-      owner = const_cast<rtData*>(m_dicProto.Find(key));  // the store's own row
+      owner = const_cast<rtData*>(m_dicProto.FindInOrder(key));  // the store's own row
       ownerKey = key;
     }
     if (!owner) throw rtDataException("link ship not exist !! : " + Where(ship.m_eTable, ship.m_nIndex));
@@ -376,7 +376,8 @@ void rtDataMethod::LoadLinks(rtDataEncodeDecode& coder, LoadUndo& undo) {
     for (int16_t c = 0; c < ship.m_sCount; ++c) {
       anchor.EncodeDecode(ENCODEDECODE::Decode, coder);
       if (!link) continue;
-      if (const rtData* target = GetData(anchor.m_eTable, anchor.m_nIndex)) targets.push_back(target);
+      if (const rtData* target = m_dicProto.FindInOrder(rtDataEnum::TableKey(anchor.m_eTable, anchor.m_nIndex)))
+        targets.push_back(target);
     }
     if (!link || targets.empty()) continue;
     if (owner->m_nLoad != m_loadSerial) undo.links.push_back({link, link->Size()});

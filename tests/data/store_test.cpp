@@ -258,6 +258,30 @@ TEST_F(Store, TextsReadBackWholeAndOwnedTextsAreCopies) {
   EXPECT_EQ("[" + copy + "]", "[" + longKey + "]");
 }
 
+// ASCII texts are checked while they are moved over their counts: one that turns out not to be ASCII, at
+// any point of its length, is read as the coder reads it (invalid bytes replaced) and its neighbours stay.
+TEST_F(Store, TextsNotAsciiPartWayReadBackWhole) {
+  std::vector<std::unique_ptr<rtDataLanguageKorean>> rows;
+  std::vector<const rtData*> file;
+  for (int n = 0; n <= 40; ++n) {
+    auto r = std::make_unique<rtDataLanguageKorean>(T::LanguageKorean, n);
+    std::string ascii;
+    for (int k = 0; k < n; ++k) ascii += static_cast<char>('a' + k % 26);
+    r->m_strKey = ascii + "\xed\x95\x9c" + ascii;  // valid UTF-8
+    r->m_strValue = ascii + "\xff" + std::to_string(n);  // an invalid byte
+    file.push_back(r.get());
+    rows.push_back(std::move(r));
+  }
+  ASSERT_EQ(Load(tabletest::FileOf(file), true), "");
+  for (const auto& r : rows) {
+    const auto* read = dynamic_cast<const rtDataLanguage*>(m.GetData(T::LanguageKorean, r->Index));
+    ASSERT_TRUE(read) << r->Index;
+    EXPECT_EQ(read->m_strKey, r->m_strKey) << r->Index;
+    EXPECT_EQ(read->m_strValue, rtDataDecoder::Sanitised(r->m_strValue.view())) << r->Index;
+    EXPECT_EQ(read->m_strKey.c_str()[read->m_strKey.size()], '\0');
+  }
+}
+
 TEST_F(Store, TruncatedBodyFailsAtTheFirstZeroRecord) {
   RawBody b;
   b.Header().Section(0, 3).Row<rtDataStage>(1);
