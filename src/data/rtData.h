@@ -111,6 +111,41 @@ struct rtDataCoderVisitor {
   }
 };
 
+// Adapts the field list to the reader.
+struct rtDataReadVisitor {
+  rtDataDecoder& in;
+  template <class T>
+  void operator()(const char*, T& value) {
+    if constexpr (std::is_enum_v<T>) {
+      in.ReadEnum(value);
+    } else if constexpr (rtDataIsVector<T>::value) {
+      if constexpr (std::is_enum_v<typename rtDataIsVector<T>::element>)
+        in.ReadEnum(value);
+      else
+        in.Read(value);
+    } else {
+      in.Read(value);
+    }
+  }
+};
+
+// Reads a row's fields with the reader in a local copy, so its position stays in a register: a store to a
+// byte field of the row could be a store to the reader, and the position would be loaded again after each.
+// Everything the fields call is inlined here but the rare paths.
+template <class Row>
+[[gnu::flatten]] bool rtDataReadRow(Row& row, rtDataEncodeDecode& coder) {
+  rtDataDecoder in = coder.m_dataDecoder;
+  rtDataReadVisitor v{in};
+  try {
+    row.AllFields(v);
+  } catch (...) {
+    coder.m_dataDecoder = in;
+    throw;
+  }
+  coder.m_dataDecoder = in;
+  return !coder.HasError();
+}
+
 // Adapts the field list to a field visitor.
 struct rtDataNamedVisitor {
   rtDataFieldVisitor& visitor;
@@ -401,6 +436,7 @@ class rtDataAttribute {
     return ::new (at) Class(table, index);                                                  \
   }                                                                                         \
   bool EncodeDecode(ENCODEDECODE direction, rtDataEncodeDecode& coder) override {          \
+    if (rtDataEncodeDecode::Decoding(direction)) return rtDataReadRow(*this, coder);        \
     rtDataCoderVisitor v{direction, coder};                                                 \
     AllFields(v);                                                                           \
     return !coder.HasError();                                                               \

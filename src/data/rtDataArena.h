@@ -50,7 +50,7 @@ class rtDataArena {
   // is found again by the next.
   static constexpr size_t kBlockBytes = size_t(96) << 10;
 
-  void* AllocateSlow(size_t n, size_t align) {
+  [[gnu::noinline]] void* AllocateSlow(size_t n, size_t align) {
     size_t bytes = sizeof(Block) + n + align;
     if (bytes < kBlockBytes) bytes = kBlockBytes;
     auto* b = static_cast<Block*>(std::malloc(bytes));

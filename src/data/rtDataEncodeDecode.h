@@ -112,18 +112,48 @@ class rtDataDecoder {
   void ReadText(rtDataText& v) {
     std::string_view raw;
     if (!ReadRawText(raw)) return v.SetView("", 0);
-    if (!m_textArena) {
-      std::string s;
-      AppendText(s, raw);
-      v = s;
-      return;
-    }
-    if (m_textBuffer && KeepInPlace(v, raw)) return;
-    if (!m_textBuffer && engine::IsAscii(reinterpret_cast<const uint8_t*>(raw.data()), raw.size()))
-      return Keep(v, raw);
-    std::string s;
-    AppendText(s, raw);
-    Keep(v, s);
+    if (!m_textArena || !m_textBuffer || !KeepInPlace(v, raw)) KeepElsewhere(v, raw);
+  }
+
+  // One field by its type; the coder reads through these.
+  void Read(int64_t& v) { ReadRaw(v); }
+  void Read(int32_t& v) { ReadRaw(v); }
+  void Read(int16_t& v) { ReadRaw(v); }
+  void Read(double& v) { ReadRaw(v); }
+  void Read(float& v) { ReadRaw(v); }
+  void Read(std::string& v) { ReadString(v); }
+  void Read(std::string_view& v) { ReadView(v); }
+  void Read(rtDataText& v) { ReadText(v); }
+  // A table id, read without a range check.
+  void Read(rtDataEnum::TABLE& v) {
+    int32_t n = 0;
+    ReadRaw(n);
+    v = static_cast<rtDataEnum::TABLE>(n);
+  }
+  template <class A>
+    requires std::is_arithmetic_v<typename A::value_type>
+  void Read(A& v) {
+    const int16_t count = ReadCount();
+    if (count != 0) ReadInto(v, count, [&](typename A::value_type* at) { ReadArray(at, count); });
+  }
+
+  // One value of an enumeration: an int32 that must fit the enumeration's width.
+  template <class T>
+    requires std::is_enum_v<T>
+  void ReadEnum(T& v) {
+    int32_t n = 0;
+    ReadRaw(n);
+    v = CheckedEnum<T>(n);
+  }
+  // An array of an enumeration: the int16 count, then the values.
+  template <class A>
+    requires std::is_enum_v<typename A::value_type>
+  void ReadEnum(A& v) {
+    const int16_t count = ReadCount();
+    if (count != 0)
+      ReadInto(v, count, [&](typename A::value_type* at) {
+        for (int16_t i = 0; i < count; ++i) ReadEnum(at[i]);
+      });
   }
 
   // n values of T straight into dst; those past the end read as zero (and set the error flag).
@@ -156,6 +186,19 @@ class rtDataDecoder {
     raw = std::string_view(reinterpret_cast<const char*>(m_buffer + m_nPosRead), n);
     m_nPosRead += n;
     return true;
+  }
+  // A text that does not stay in the buffer: its own characters, or a copy in the text memory.
+  [[gnu::noinline]] void KeepElsewhere(rtDataText& v, std::string_view raw) {
+    if (!m_textArena) {
+      std::string s;
+      AppendText(s, raw);
+      v = s;
+      return;
+    }
+    if (engine::IsAscii(reinterpret_cast<const uint8_t*>(raw.data()), raw.size())) return Keep(v, raw);
+    std::string s;
+    AppendText(s, raw);
+    Keep(v, s);
   }
   static void AppendText(std::string& v, std::string_view raw) {
     const auto* p = reinterpret_cast<const uint8_t*>(raw.data());
@@ -209,9 +252,48 @@ class rtDataDecoder {
     return true;
   }
   // Puts the first n bytes moved by KeepInPlace back where they were.
-  static bool Unmove(char* at, size_t n) {
+  [[gnu::noinline]] static bool Unmove(char* at, size_t n) {
     std::memmove(at + 2, at, n);
     return false;
+  }
+
+  template <class T>
+  static T CheckedEnum(int32_t n) {
+    using U = std::underlying_type_t<T>;
+    if constexpr (sizeof(U) < sizeof(int32_t) || std::is_unsigned_v<U>) {
+      if (!std::in_range<U>(n)) rtDataDetail::ThrowEnumOutOfRange(rtEnumInfo::Of<T>(), n);
+    }
+    return static_cast<T>(n);
+  }
+
+  // The int16 count of an array being read; a negative count throws.
+  int16_t ReadCount() {
+    int16_t count = 0;
+    ReadRaw(count);
+    if (count < 0) rtDataDetail::ThrowNegativeArrayCount();
+    return count;
+  }
+
+  // count elements written by fill(T*), then handed to v (which keeps its value if fill throws); an array
+  // takes them in the arena when there is one.
+  template <class T, class Fill>
+  void ReadInto(std::vector<T>& v, int16_t count, Fill fill) {
+    std::vector<T> out(static_cast<size_t>(count));
+    fill(out.data());
+    v = std::move(out);
+  }
+  template <class T, class Fill>
+  void ReadInto(rtDataArray<T>& v, int16_t count, Fill fill) {
+    const auto n = static_cast<size_t>(count);
+    if (m_textArena) {
+      T* at = m_textArena->AllocateArray<T>(n);
+      fill(at);
+      v.SetView(at, n);
+    } else {
+      std::unique_ptr<T[]> own(new T[n]());
+      fill(own.get());
+      v.Adopt(std::move(own), n);
+    }
   }
 
   template <class T>
@@ -295,29 +377,23 @@ class rtDataEncodeDecode {
 
   static bool Decoding(ENCODEDECODE d) { return d != ENCODEDECODE::Encode; }
 
-  void EncodeDecode(ENCODEDECODE d, int64_t& v) { Decoding(d) ? m_dataDecoder.ReadLong(v) : m_dataEncoder.WriteLong(v); }
-  void EncodeDecode(ENCODEDECODE d, int32_t& v) { Decoding(d) ? m_dataDecoder.ReadInt(v) : m_dataEncoder.WriteInt(v); }
-  void EncodeDecode(ENCODEDECODE d, int16_t& v) {
-    Decoding(d) ? m_dataDecoder.ReadShort(v) : m_dataEncoder.WriteShort(v);
-  }
-  void EncodeDecode(ENCODEDECODE d, double& v) {
-    Decoding(d) ? m_dataDecoder.ReadDouble(v) : m_dataEncoder.WriteDouble(v);
-  }
-  void EncodeDecode(ENCODEDECODE d, float& v) { Decoding(d) ? m_dataDecoder.ReadFloat(v) : m_dataEncoder.WriteFloat(v); }
+  void EncodeDecode(ENCODEDECODE d, int64_t& v) { Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteLong(v); }
+  void EncodeDecode(ENCODEDECODE d, int32_t& v) { Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteInt(v); }
+  void EncodeDecode(ENCODEDECODE d, int16_t& v) { Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteShort(v); }
+  void EncodeDecode(ENCODEDECODE d, double& v) { Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteDouble(v); }
+  void EncodeDecode(ENCODEDECODE d, float& v) { Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteFloat(v); }
   void EncodeDecode(ENCODEDECODE d, std::string& v) {
-    Decoding(d) ? m_dataDecoder.ReadString(v) : m_dataEncoder.WriteString(v);
+    Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteString(v);
   }
   void EncodeDecode(ENCODEDECODE d, std::string_view& v) {
-    Decoding(d) ? m_dataDecoder.ReadView(v) : m_dataEncoder.WriteString(v);
+    Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteString(v);
   }
   void EncodeDecode(ENCODEDECODE d, rtDataText& v) {
-    Decoding(d) ? m_dataDecoder.ReadText(v) : m_dataEncoder.WriteString(v.view());
+    Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteString(v.view());
   }
   // A table id, read without a range check.
   void EncodeDecode(ENCODEDECODE d, rtDataEnum::TABLE& v) {
-    int32_t n = static_cast<int32_t>(v);
-    EncodeDecode(d, n);
-    v = static_cast<rtDataEnum::TABLE>(n);
+    Decoding(d) ? m_dataDecoder.Read(v) : m_dataEncoder.WriteInt(static_cast<int32_t>(v));
   }
   void EncodeDecode(ENCODEDECODE d, std::vector<int32_t>& v) { CodeArray(d, v); }
   void EncodeDecode(ENCODEDECODE d, std::vector<float>& v) { CodeArray(d, v); }
@@ -330,12 +406,9 @@ class rtDataEncodeDecode {
     if constexpr (!std::is_enum_v<T>) {
       rtDataDetail::ThrowNotAnEnum();
     } else if (Decoding(d)) {
-      int32_t n = 0;
-      m_dataDecoder.ReadInt(n);
-      v = CheckedEnum<T>(n);
+      m_dataDecoder.ReadEnum(v);
     } else {
-      int32_t n = static_cast<int32_t>(v);
-      m_dataEncoder.WriteInt(n);
+      m_dataEncoder.WriteInt(static_cast<int32_t>(v));
     }
   }
   // An array of an enumeration: the int16 count, then the values.
@@ -349,51 +422,12 @@ class rtDataEncodeDecode {
   }
 
  private:
-  template <class T>
-  static T CheckedEnum(int32_t n) {
-    using U = std::underlying_type_t<T>;
-    if constexpr (sizeof(U) < sizeof(int32_t) || std::is_unsigned_v<U>) {
-      if (!std::in_range<U>(n)) rtDataDetail::ThrowEnumOutOfRange(rtEnumInfo::Of<T>(), n);
-    }
-    return static_cast<T>(n);
-  }
-
   // The low 16 bits of the length; an array longer than an int16 can count sets the writer's error flag.
   int16_t WriteCount(size_t size) {
     if (size > 32767) m_dataEncoder.m_bIsError = true;
     int16_t count = static_cast<int16_t>(static_cast<uint16_t>(size & 0xFFFFu));
     m_dataEncoder.WriteShort(count);
     return count;
-  }
-
-  // The int16 count of an array being read; a negative count throws.
-  int16_t ReadCount() {
-    int16_t count = 0;
-    m_dataDecoder.ReadShort(count);
-    if (count < 0) rtDataDetail::ThrowNegativeArrayCount();
-    return count;
-  }
-
-  // count elements written by fill(T*), then handed to v (which keeps its value if fill throws); an array
-  // takes them in the reader's arena when it has one.
-  template <class T, class Fill>
-  void DecodeInto(std::vector<T>& v, int16_t count, Fill fill) {
-    std::vector<T> out(static_cast<size_t>(count));
-    fill(out.data());
-    v = std::move(out);
-  }
-  template <class T, class Fill>
-  void DecodeInto(rtDataArray<T>& v, int16_t count, Fill fill) {
-    const auto n = static_cast<size_t>(count);
-    if (rtDataArena* arena = m_dataDecoder.m_textArena) {
-      T* at = arena->AllocateArray<T>(n);
-      fill(at);
-      v.SetView(at, n);
-    } else {
-      std::unique_ptr<T[]> own(new T[n]());
-      fill(own.get());
-      v.Adopt(std::move(own), n);
-    }
   }
 
   template <class A, class Write>
@@ -406,8 +440,7 @@ class rtDataEncodeDecode {
   void CodeArray(ENCODEDECODE d, A& v) {
     using T = typename A::value_type;
     if (!Decoding(d)) return EncodeArray(v, [&](T e) { EncodeDecode(d, e); });
-    const int16_t count = ReadCount();
-    if (count != 0) DecodeInto(v, count, [&](T* at) { m_dataDecoder.ReadArray(at, count); });
+    m_dataDecoder.Read(v);
   }
 
   template <class A>
@@ -417,10 +450,8 @@ class rtDataEncodeDecode {
       rtDataDetail::ThrowNotAnEnum();
     } else if (!Decoding(d)) {
       EncodeArray(v, [&](T e) { EncodeDecodeEnum(d, e); });
-    } else if (const int16_t count = ReadCount(); count != 0) {
-      DecodeInto(v, count, [&](T* at) {
-        for (int16_t i = 0; i < count; ++i) EncodeDecodeEnum(d, at[i]);
-      });
+    } else {
+      m_dataDecoder.ReadEnum(v);
     }
   }
 };
