@@ -173,30 +173,6 @@ struct rtDataNamedVisitor {
   }
 };
 
-// Casts rows to T. Whether a class derives from T never changes, so the answer for the last class seen is
-// kept per thread and the dynamic cast runs only when the class changes.
-template <class T>
-class rtDataCast {
- public:
-  const T* operator()(const rtData* row) {
-    if (!row) return nullptr;
-    const std::type_info* type = &typeid(*row);
-    Seen& seen = s_seen;
-    if (type != seen.type) {
-      seen.type = type;
-      seen.ok = dynamic_cast<const T*>(row) != nullptr;
-    }
-    return seen.ok ? static_cast<const T*>(row) : nullptr;
-  }
-
- private:
-  struct Seen {
-    const std::type_info* type = nullptr;
-    bool ok = false;
-  };
-  static inline thread_local Seen s_seen;
-};
-
 // Base of the two link kinds.
 class rtDataLink {
  public:
@@ -296,6 +272,30 @@ using rtDataRowPtr = std::unique_ptr<rtData, rtDataRowDelete>;
 inline rtDataLink::rtDataLink(rtData* owner, const char* name) : m_ownerData(owner), m_strLinkname(name) {
   owner->AppendLinkname(m_strLinkname, this);
 }
+
+// Casts rows to T. Whether a class derives from T never changes, so the answer for the last class seen is
+// kept per thread and the dynamic cast runs only when the class changes.
+template <class T>
+class rtDataCast {
+ public:
+  const T* operator()(const rtData* row) {
+    if (!row) return nullptr;
+    const std::type_info* type = &typeid(*row);
+    Seen& seen = s_seen;
+    if (type != seen.type) {
+      seen.type = type;
+      seen.ok = dynamic_cast<const T*>(row) != nullptr;
+    }
+    return seen.ok ? static_cast<const T*>(row) : nullptr;
+  }
+
+ private:
+  struct Seen {
+    const std::type_info* type = nullptr;
+    bool ok = false;
+  };
+  static inline thread_local Seen s_seen;
+};
 
 // A link to at most one row of class T (or of a class derived from T).
 template <class T>
