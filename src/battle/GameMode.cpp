@@ -650,7 +650,7 @@ engine::Routine GameMode::RunStageRequest(uint32_t nSerial) {
     if (nSerial != m_nStageRequestSerial || m_StageRequest.bAnswered) co_return;
     ++failures;
     // The request's error box first; then the request again, or the way on without it.
-    co_await engine::WaitUntil([this] {
+    co_await engine::WaitUntil([] {
       PopUpManager* manager = PopUpManager::Instance();
       return !manager || !manager->IsPopupUIOpened(UI_MESSAGEBOX);
     });

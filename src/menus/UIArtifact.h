@@ -111,6 +111,7 @@ class UIArtifactList : public UIListBase {
   void OnRefreshInfo();
   bool OnRefreshPointInfo(const PlayerGameInfo* gameInfo, double dPoint);
   // The rows' measured bounds, 78 units taller.
+  using UIListBase::SetScrollViewBounds;
   void SetScrollViewBounds();
   void SetEvent(std::function<void()> buyArtifact, UIArtifactListItem::LevelUpEvent levelUpEvent) {
     OnBuyArtifact = std::move(buyArtifact);

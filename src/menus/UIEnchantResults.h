@@ -115,6 +115,7 @@ class UIInventoryWeaponDisassembleComplete : public UIInventoryResultBase {
   void SetLocalize() override;
   void OnDestroy() override;
   void SetEvent(std::function<void()> disassembleDoneEvent, RewardGoodsEffectEvent rewardGoodsEffectEvent);
+  using UIInventoryResultBase::SetInfo;
   void SetInfo(std::string_view strModelName, ItemInfo* getItemInfo, int nGetGemCount);
 
   ItemInfo* m_getItemInfo = nullptr;  // the player's gem item

@@ -160,6 +160,7 @@ class UIQuestRewrad : public UIRewardGoodsEffect {
 
   void SetEvent(std::function<void()> rewardOkEvent) { OnRewardOKEvent = std::move(rewardOkEvent); }
   using UIRewardGoodsEffect::SetEvent;
+  using UIRewardGoodsEffect::SetInfo;
   void SetInfo(const rtDataItem* dataRewardItem, double dRewardCount);
   // OK: a currency flies (once), then the popup closes 1.5 s later; any other item closes at once.
   void OnOkReward() override;

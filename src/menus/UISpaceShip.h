@@ -57,6 +57,7 @@ class UISpaceShipList : public UIListBase {
   UIListItemBase* GetAddListItem(const engine::Template* prefab, int& nIndex, float& fPosGab_X, float& fPosGab_Y);
   UIListItemBase* GetAddListItem(int& nIndex, float& fPosGab_X, float& fPosGab_Y);
   // The rows' bounds with 78 units more height, so that the last row scrolls fully into view.
+  using UIListBase::SetScrollViewBounds;
   void SetScrollViewBounds();
 
   const std::vector<UIListItemBase*>& rows() const { return m_listItem; }

@@ -108,6 +108,7 @@ class UIWeaponList : public UIListBase {
   // True when some slot's action is affordable; before the rows exist, worked out from the data.
   bool OnRefreshGoldInfo(const PlayerGameInfo* gameInfo, int nPlayerLevel, int nRebirthCount, double dGold);
   // The rows' height and 78 more, so that the last row scrolls fully into view.
+  using UIListBase::SetScrollViewBounds;
   void SetScrollViewBounds();
   // The shown rows, in slot order.
   std::vector<UIWeaponListItem*> ActiveRows() const;
