@@ -269,7 +269,7 @@ void HeadlessRunner::ObserveStage() {
     return;
   }
   NoteKills(*mode, now);
-  if (now - m_phaseSince >= kSoftLockSeconds)
+  if (m_options.Automated() && now - m_phaseSince >= kSoftLockSeconds)
     Finish(1, "soft-lock: stage " + std::to_string(level) + " in phase " + PhaseName(m_phase) + " for " +
                   std::to_string(static_cast<int>(kSoftLockSeconds)) + " s of game time" + FieldNote(*mode));
 }

@@ -35,6 +35,10 @@ struct RunOptions {
   int autoRebirths = 1;        // with playStages: the most rebirths it takes, each once the level allows
   int statsEvery = 0;          // print memory and object counts every this many stage attempts; 0 never
   float fixedDt = 1.0f / 60.0f;
+
+  // Played by the auto player or heading for an exit target: only such a run can be stuck, a run played
+  // by hand goes on until the player quits.
+  bool Automated() const { return autoPlay || !exitAt.empty(); }
 };
 
 // Whether the text is an exit target the runner knows.
@@ -66,7 +70,7 @@ class HeadlessRunner {
   const std::vector<ProgressLine>& lines() const { return m_lines; }
   // The time of the first line that starts with the text, or -1.
   double TimeOf(std::string_view prefix) const;
-  // Game seconds without a phase change or a kill after which a stage counts as stuck.
+  // Game seconds without a phase change or a kill after which a stage of an automated run counts as stuck.
   static constexpr double kSoftLockSeconds = 120;
 
  private:

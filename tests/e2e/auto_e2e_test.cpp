@@ -342,4 +342,38 @@ TEST_F(AutoRun, AStageThatStopsChangingIsReportedAsASoftLock) {
   EXPECT_NEAR(e->time().unscaledTime() - at, HeadlessRunner::kSoftLockSeconds, 1.0);
 }
 
+// Only an automated run (the auto player, or an exit target) can be stuck: a game played by hand stands
+// still as long as its player likes. The stage controller stops in the first wave; then a runner of each
+// kind watches it for longer than the soft-lock time.
+TEST(SoftLock, OnlyAnAutomatedRunEndsOnAStageThatStopsChanging) {
+  struct Case {
+    const char* name;
+    bool autoPlay;
+    const char* exitAt;
+    bool stuck;
+  };
+  const Case cases[] = {
+      {"played by hand", false, "", false},
+      {"auto player", true, "", true},
+      {"exit target", false, "stage:3", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AutoGame run;
+    run.BootAuto("stage:3");
+    ASSERT_TRUE(run.StepUntil([&] { return run.Mode() && run.Mode()->GetPhase() == GMP_Play; }, 60)) << run.out.str();
+    run.Mode()->SetEnabled(false);
+    run.runner.reset();
+    run.runner = std::make_unique<HeadlessRunner>(*run.e, RunOptions{.autoPlay = c.autoPlay, .exitAt = c.exitAt},
+                                                  run.out);
+    const double end = run.e->time().unscaledTime() + HeadlessRunner::kSoftLockSeconds + 10;
+    bool goesOn = true;
+    while (goesOn && run.e->time().unscaledTime() < end) goesOn = run.runner->Step();
+    EXPECT_EQ(!goesOn, c.stuck) << run.out.str();
+    if (c.stuck) {
+      EXPECT_EQ(run.runner->reason().rfind("soft-lock: stage 1 in phase waves", 0), 0u) << run.runner->reason();
+    }
+  }
+}
+
 }  // namespace
