@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
 #ifdef ORBALT_HAS_WINDOW
   auto* window = cli.add_flag("--window", windowed, "play in a window, on the real clock")->excludes(fixedDt);
   cli.add_option("--screenshot", screenshot, "write the window's last frame to this PNG file")->needs(window);
+  cli.footer("In the window the mouse (or a touch) taps the buttons and holds the stick; a mouse holds one of them\n"
+             "at a time, so the keyboard turns and fires the main weapon as well:\n" +
+             engine::SdlInput::KeysHelp());
 #else
   (void)fixedDt;
 #endif

@@ -87,6 +87,15 @@ TEST(WindowGame, PlaysToTheStartPanelInAWindowAndWritesItsScreenshot) {
   EXPECT_GT(white, 200u) << "no text";
 }
 
+// A mouse holds the stick or the fire button, not both: the help tells a player the keys that do the rest.
+TEST(WindowGame, TheHelpNamesTheKeysThatTurnAndFireTheMainWeapon) {
+  Ran r = RunGame("--help");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const char* line : {"Left, A: turn the main weapon to the left", "Right, D: turn the main weapon to the right",
+                           "Space, Up, W: fire the main weapon while held", "Escape, AC Back: the phone's back key"})
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
 // The title, in process, so the picture can be held against the labels' places.
 class TitleInWindow : public WindowTest {
  protected:

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -24,11 +25,36 @@ constexpr KeyBinding kKeys[] = {
     {SDL_SCANCODE_W, KeyCode::Fire},
 };
 
+// What each key does in the game, for the help text.
+struct KeyAction {
+  KeyCode key;
+  const char* action;
+};
+constexpr KeyAction kActions[] = {
+    {KeyCode::Left, "turn the main weapon to the left"},
+    {KeyCode::Right, "turn the main weapon to the right"},
+    {KeyCode::Fire, "fire the main weapon while held"},
+    {KeyCode::Escape, "the phone's back key: closes the screen on top, else asks whether to quit"},
+    {KeyCode::Home, "the phone's home key"},
+    {KeyCode::Menu, "the phone's menu key"},
+};
+
 constexpr int kMousePointer = 0;  // touches take 1, 2, ...
 
 uint32_t Bit(KeyCode k) { return 1u << static_cast<int>(k); }
 
 }  // namespace
+
+std::string SdlInput::KeysHelp() {
+  std::string help;
+  for (const KeyAction& a : kActions) {
+    std::string keys;
+    for (const KeyBinding& b : kKeys)
+      if (b.key == a.key) keys += (keys.empty() ? "" : ", ") + std::string(SDL_GetScancodeName(b.scancode));
+    help += "  " + keys + ": " + a.action + "\n";
+  }
+  return help;
+}
 
 SdlInput::~SdlInput() { Detach(); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -20,6 +21,9 @@ class SdlInput final : public Input, public FramePoller {
   // The drawing size in pixels, to turn window positions into screen points.
   explicit SdlInput(const Screen& screen) : m_screen(screen) {}
   ~SdlInput() override;
+
+  // The keys and what they do in the game, one line each ("  Left, A: turn the main weapon to the left").
+  static std::string KeysHelp();
 
   // Held in this frame: down now, or pressed and released since the previous frame.
   bool GetKey(KeyCode key) const override;
