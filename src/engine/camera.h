@@ -26,6 +26,9 @@ class Camera final : public Component {
   int cullingMask = -1;      // bit per layer
   Vector4 rect{0, 0, 1, 1};  // x, y, width, height of the target, 0..1
   RenderTexture* targetTexture = nullptr;
+  // The pointer hit test stops at this camera: a press inside its rectangle that none of its widgets
+  // takes reaches no camera below it (a screen that waits for an answer holds the input).
+  bool blocksPointers = false;
 
   // Size of the camera's part of its target (the render texture, else the screen), in pixels.
   float pixelWidth() const;

@@ -149,6 +149,7 @@ PointerHit Pointer::HitTestAt(Engine& engine, Vector2 screenPoint) {
       Vector3 s = cam->WorldToScreenPoint(go.transform().position());
       return {&go, cam, cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, s.z})};
     }
+    if (cam->blocksPointers && RenderWalk::ViewOf(*cam).viewport.Contains(screenPoint)) return {};
   }
   return {};
 }

@@ -105,7 +105,7 @@ class Pointer {
   // The object under a screen point: cameras from the highest depth down; within a camera, the topmost
   // widget in draw order (panel depth, then widget depth, then creation) that has an enabled pointer
   // handler, whose rectangle holds the point inside the clip regions of its panels, on a layer the camera
-  // draws.
+  // draws. A camera that blocks pointers ends the search: nothing below it is hit.
   static GameObject* HitTest(Engine& engine, Vector2 screenPoint);
   static PointerHit HitTestAt(Engine& engine, Vector2 screenPoint);
   // Taps the object under the point; false when there is none.

@@ -39,6 +39,9 @@ void UIPopUp::Open() {
   m_bDisableAndroidKey = false;
   // Opened again while closing: the closing step and the close hook do not run.
   StopCloseAni();
+  // A popup that pauses waits for an answer and holds every tap below it; the banners that do not pause
+  // leave the play under them to the player.
+  if (m_PopupCamera) m_PopupCamera->blocksPointers = IsPausable();
   SetExitActive(true);
   OpenSound();
   OpenWindow();

@@ -232,4 +232,41 @@ TEST_F(PointerFixture, TopmostWidgetByPanelDepthThenWidgetDepthGetsThePress) {
   EXPECT_EQ(ok->journal, (Journal{"0 press", "0 release", "0 click"}));
 }
 
+// A camera that blocks pointers (a popup waiting for an answer) takes every press inside its view: what its
+// widgets do not take reaches nothing below it, and a camera above it still comes first.
+TEST_F(PointerFixture, ACameraThatBlocksPointersHoldsEveryPressBelowIt) {
+  Recorder* hud = MakeWidget("hud", root, {-400, 0}, 0);
+  GameObject* popupRoot = e.Create("popup");
+  popupRoot->transform().SetPosition({10, 0, 0});
+  popupRoot->AddComponent<UIRoot>()->UpdateScale();
+  Camera* popupCam = MakeCamera(popupRoot, 5);
+  Recorder* ok = MakeWidget("ok", popupRoot, {0, 0}, 0, 100);
+  GameObject* topRoot = e.Create("top");
+  topRoot->transform().SetPosition({20, 0, 0});
+  topRoot->AddComponent<UIRoot>()->UpdateScale();
+  MakeCamera(topRoot, 9);
+  Recorder* icon = MakeWidget("icon", topRoot, {400, 0}, 0, 100);
+  const Vector2 onHud{240, 360}, onOk{640, 360}, onIcon{1040, 360};
+  struct Case {
+    bool blocks;
+    Vector2 at;
+    GameObject* hit;
+  };
+  const Case cases[] = {
+      {false, onHud, &hud->gameObject()}, {false, onOk, &ok->gameObject()}, {false, onIcon, &icon->gameObject()},
+      {true, onHud, nullptr},             {true, onOk, &ok->gameObject()},  {true, onIcon, &icon->gameObject()},
+  };
+  for (const Case& c : cases) {
+    popupCam->blocksPointers = c.blocks;
+    EXPECT_EQ(Pointer::HitTest(e, c.at), c.hit) << "blocks " << c.blocks << " at " << c.at.x;
+  }
+  // Nothing is pressed through it, and a camera that no longer blocks lets the press through again.
+  popupCam->blocksPointers = true;
+  EXPECT_FALSE(Pointer::TapAt(e, onHud));
+  EXPECT_TRUE(hud->journal.empty());
+  popupCam->blocksPointers = false;
+  EXPECT_TRUE(Pointer::TapAt(e, onHud));
+  EXPECT_EQ(hud->journal, (Journal{"0 press", "0 release", "0 click"}));
+}
+
 }  // namespace
