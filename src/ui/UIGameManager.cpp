@@ -293,6 +293,14 @@ void UIGameManager::OnEquipUserWeapon(WeaponItemInfo* weaponItemInfo) {
   if (m_UINormalAttack) m_UINormalAttack->SetInfo(weaponItemInfo);
 }
 
+void UIGameManager::ShowSideMenu(UISideMenu* menu) {
+  if (!menu) return;
+  for (UISideMenu* other : {static_cast<UISideMenu*>(m_UISpaceShip), static_cast<UISideMenu*>(m_UIWeapon),
+                            static_cast<UISideMenu*>(m_UIArtifact)})
+    if (other && other != menu && other->IsOpen()) other->OnClickClose();
+  PimTools::SetActive(menu, true);
+}
+
 void UIGameManager::OnCloseSideMenu() {
   if (m_UISpaceShip) m_UISpaceShip->OnClickClose();
   if (m_UIWeapon) m_UIWeapon->OnClickClose();

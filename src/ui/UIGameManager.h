@@ -190,12 +190,15 @@ class UIGameManager : public engine::Component {
   // goes uncredited (the reset's reply sets it).
   void OnInitByRebirth();
 
-  // ---- Menus: the ship panel (UIGameManagerShip.cpp) ----
+  // ---- Menus: the three side panels (UIGameManagerShip.cpp, UIGameManagerSlots.cpp, UIGameManagerShop.cpp) ----
+  // Each button shows its panel and calls its OnOpen (a panel open already only runs OnOpen again). One
+  // panel shows at a time: the others that are open roll up first, through their own close (the ship and
+  // weapon panels report their changes then, as on every close).
   void OnClickSpaceShip();
 
 
-  // ---- Menus: the weapon-slot panel (UIGameManagerSlots.cpp) ----
   void OnClickWeapon();
+  void OnClickArtifact();
 
 
   // ---- Menus: inventory (UIGameManagerInventory.cpp) ----
@@ -216,7 +219,6 @@ class UIGameManager : public engine::Component {
   void OnClickShop();
   // The shop (30) on a tab, with the gem refresh, the goods flight and the inventory refresh.
   void OpenShop(ShopTabType eShopCategory);
-  void OnClickArtifact();
 
 
   // ---- Menus: ranking, quests and time warp (UIGameManagerRank.cpp) ----
@@ -296,6 +298,8 @@ class UIGameManager : public engine::Component {
 
  private:
   static bool IsMonster(const Unit* unit);
+  // Rolls up the other open side panels, then shows this one.
+  void ShowSideMenu(class UISideMenu* menu);
   void UpdateQuestNewIcon();
   engine::Transform* WaveTransform() const;
   engine::Transform* BossTransform() const;

@@ -6,6 +6,6 @@
 // Opening an open panel only fills it again.
 void UIGameManager::OnClickSpaceShip() {
   if (!m_UISpaceShip) return;
-  PimTools::SetActive(m_UISpaceShip, true);
+  ShowSideMenu(m_UISpaceShip);
   m_UISpaceShip->OnOpen();
 }

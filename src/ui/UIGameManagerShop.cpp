@@ -29,6 +29,6 @@ void UIGameManager::OpenShop(ShopTabType eShopCategory) {
 // Opening an open panel only fills it again.
 void UIGameManager::OnClickArtifact() {
   if (!m_UIArtifact) return;
-  PimTools::SetActive(m_UIArtifact, true);
+  ShowSideMenu(m_UIArtifact);
   m_UIArtifact->OnOpen();
 }

@@ -6,6 +6,6 @@
 // Opening an open panel only fills it again.
 void UIGameManager::OnClickWeapon() {
   if (!m_UIWeapon) return;
-  PimTools::SetActive(m_UIWeapon, true);
+  ShowSideMenu(m_UIWeapon);
   m_UIWeapon->OnOpen();
 }

@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/render.h"
 #include "core/ResourceManager.h"
+#include "menus/UIArtifact.h"
 #include "menus/UISpaceShip.h"
 #include "menus/UIWeapon.h"
 #include "player/PlayerGameInfo.h"
@@ -492,10 +493,12 @@ TEST_F(GameHubGoods, IconsFlyingFromAPopupAreDrawnAboveItByTheTopCameraAlone) {
 namespace {
 
 // Open side panels are drawn over the HUD, each widget once, by the side-menu layer's camera alone.
+// Two are open while one rolls up and the next unrolls.
 TEST_F(GameHubGoods, OpenSidePanelsAreDrawnOnceOverTheHudByTheirLayersCamera) {
   hub->OnClickSpaceShip();
-  hub->OnClickWeapon();
   Frames(30);  // fully unrolled
+  hub->OnClickWeapon();
+  Frames(4);  // the ship panel still rolls up
   OnScreenBackend backend;
   engine::RenderWalk::Render(e, backend);
   const int sideLayer = PimTools::NameToLayer(UISideMenu::cLayerName);
@@ -520,6 +523,42 @@ TEST_F(GameHubGoods, OpenSidePanelsAreDrawnOnceOverTheHudByTheirLayersCamera) {
   EXPECT_GT(ofSlots, 0u) << "the slot panel is on the screen";
   EXPECT_GT(lastOfHud, 0u) << "the HUD is on the screen";
   EXPECT_GT(firstOfPanel, lastOfHud) << "the panels are drawn over the HUD";
+}
+
+}  // namespace
+
+namespace {
+
+// A side panel's button shows its panel and rolls up any other that is open (they lie over each other);
+// the button of a panel that is open already leaves it open.
+TEST_F(GameHubGoods, OneSidePanelShowsAtATimeAndItsOwnButtonKeepsItOpen) {
+  struct Panel {
+    const char* name;
+    void (UIGameManager::*open)();
+    UISideMenu* menu;
+  };
+  const Panel panels[] = {
+      {"ship", &UIGameManager::OnClickSpaceShip, hub->m_UISpaceShip},
+      {"slots", &UIGameManager::OnClickWeapon, hub->m_UIWeapon},
+      {"artifacts", &UIGameManager::OnClickArtifact, hub->m_UIArtifact},
+  };
+  for (const Panel& first : panels)
+    for (const Panel& second : panels) {
+      SCOPED_TRACE(std::string(first.name) + " then " + second.name);
+      (hub->*first.open)();
+      Frames(30);
+      (hub->*second.open)();
+      Frames(30);
+      for (const Panel& p : panels) {
+        const bool shown = &p == &second;
+        EXPECT_EQ(p.menu->gameObject().activeSelf(), shown) << p.name;
+        EXPECT_EQ(p.menu->IsOpen(), shown) << p.name;
+      }
+      EXPECT_EQ(second.menu->m_widgetBackGround->height, second.menu->GetMaxValue()) << "fully open";
+      second.menu->OnClickClose();
+      Frames(30);
+      ASSERT_FALSE(second.menu->gameObject().activeSelf());
+    }
 }
 
 }  // namespace
