@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(
   g++ cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libcli11-dev
+  nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libevent-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-nanum xvfb xauth
 )

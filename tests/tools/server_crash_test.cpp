@@ -1,70 +1,19 @@
 // The orbalt-server executable killed with SIGKILL at random moments while clients send requests: after a
 // restart every change it acknowledged is there.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdio>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include "server/wire.h"
 #include "support/TempFolder.h"
+#include "tools/server_child.h"
 
+namespace servertest {
 namespace {
 
 using server::Json;
-
-// The executable as a child process on a free port, over a data folder.
-class ServerProcess {
- public:
-  explicit ServerProcess(const std::string& dir) {
-    const std::string exe = std::string(ORBALT_BINARY_DIR) + "/tools/server/orbalt-server";
-    int out[2];
-    if (pipe(out) != 0) return;
-    m_pid = fork();
-    if (m_pid == 0) {
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      const std::string data = dir + "/data";
-      execl(exe.c_str(), exe.c_str(), "--port", "0", "--data-dir", data.c_str(), "--design-dir", dir.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    FILE* f = fdopen(out[0], "r");
-    char line[256] = {};
-    if (f && fgets(line, sizeof line, f)) std::sscanf(line, "listening on http://127.0.0.1:%d/", &m_port);
-    if (f) fclose(f);
-  }
-  ~ServerProcess() { Kill(); }
-
-  int port() const { return m_port; }
-  void Kill() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
-  }
-
- private:
-  pid_t m_pid = -1;
-  int m_port = 0;
-};
-
-Json Post(httplib::Client& cli, const std::string& path, const Json& request) {
-  auto res = cli.Post(("/" + path).c_str(), "data=" + httplib::detail::encode_query_param(request.dump()),
-                      "application/x-www-form-urlencoded");
-  if (!res || res->status != 200) return Json::object();
-  Json j = Json::parse(res->body, nullptr, false);
-  return j.is_object() ? j : Json::object();
-}
 
 struct Player {
   std::string uid;
@@ -76,13 +25,13 @@ struct Player {
 void Play(int port, Player& p) {
   httplib::Client cli("127.0.0.1", port);
   cli.set_read_timeout(2, 0);
-  Json login = Post(cli, "auth/login", Json{{"uid", p.uid}, {"nickName", p.uid}});
+  Json login = PostTo(cli, "auth/login", Json{{"uid", p.uid}, {"nickName", p.uid}});
   if (login.value("result", 0) != 1) return;
   const std::string token = login["data"]["access_token"];
   for (;;) {
     const double gold = p.sent + 1;
     p.sent = gold;
-    Json r = Post(cli, "stage/updateInfo", Json{{"token_key", token}, {"gold", gold}, {"player_level", 1}});
+    Json r = PostTo(cli, "stage/updateInfo", Json{{"token_key", token}, {"gold", gold}, {"player_level", 1}});
     if (r.value("result", 0) != 1) return;
     p.acked = gold;
   }
@@ -95,7 +44,7 @@ TEST(ServerCrash, AKilledServerKeepsEveryAcknowledgedChange) {
   std::mt19937 rng(20261227);
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    ServerProcess srv(dir.path());
+    ServerChild srv(dir.path());
     ASSERT_GT(srv.port(), 0);
     std::vector<std::thread> clients;
     for (auto& p : players) clients.emplace_back([&srv, &p] { Play(srv.port(), p); });
@@ -103,11 +52,11 @@ TEST(ServerCrash, AKilledServerKeepsEveryAcknowledgedChange) {
     srv.Kill();
     for (auto& t : clients) t.join();
 
-    ServerProcess again(dir.path());
+    ServerChild again(dir.path());
     ASSERT_GT(again.port(), 0);
     httplib::Client cli("127.0.0.1", again.port());
     for (auto& p : players) {
-      Json login = Post(cli, "auth/login", Json{{"uid", p.uid}, {"nickName", p.uid}});
+      Json login = PostTo(cli, "auth/login", Json{{"uid", p.uid}, {"nickName", p.uid}});
       ASSERT_EQ(login.value("result", 0), 1) << p.uid;
       const double stored = login["data"]["gold"];
       EXPECT_GE(stored, p.acked) << p.uid << ": an acknowledged change was lost";
@@ -119,3 +68,4 @@ TEST(ServerCrash, AKilledServerKeepsEveryAcknowledgedChange) {
 }
 
 }  // namespace
+}  // namespace servertest

@@ -125,7 +125,29 @@ TEST_F(ServerTest, StoredTextsAreCut) {
   EXPECT_EQ(stored.size() % 3, 0u);  // whole characters only
   EXPECT_EQ(name.rfind(stored, 0), 0u);
   EXPECT_EQ(profile["device_model"].get<std::string>().size(), server::limits::kMaxModelBytes);
-  EXPECT_EQ(srv.Post("auth/login", Json{{"uid", std::string(server::limits::kMaxUidBytes + 1, 'u')}}).result(), 0);
+}
+
+TEST_F(ServerTest, AUidIsPrintableTextOfAtMost200Bytes) {
+  struct Case {
+    std::string uid;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"", false},
+      {std::string(server::limits::kMaxUidBytes + 1, 'u'), false},
+      {std::string(server::limits::kMaxUidBytes, 'u'), true},
+      {std::string("nul\0inside", 10), false},
+      {"tab\there", false},
+      {"line\n", false},
+      {"del\x7f", false},
+      {"next-line\xC2\x85", false},  // U+0085, a C1 control
+      {"device-7f3a", true},
+      {"\xED\x95\x9C-\xC2\xA0", true},  // a Korean letter and a no-break space (U+00A0)
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(srv.Post("auth/login", Json{{"uid", c.uid}, {"nickName", "N"}}).result(), c.taken ? 1 : 0) << c.uid;
+    EXPECT_EQ(srv.server().Player(c.uid).is_null(), !c.taken) << c.uid;
+  }
 }
 
 TEST(ServerBox, EachEntryIsDrawnInProportionToItsWeight) {

@@ -384,5 +384,22 @@ TEST_F(ServerTest, APlayerKeepsAFewLiveTokensAndExpiredOnesAreDropped) {
   EXPECT_EQ(Post("stage/updateInfo", Json{{"token_key", tokens.back()}, {"gold", 1.0}}).result(), 100);
 }
 
+TEST_F(ServerTest, ALoginReadsNoneOfTheOtherPlayersLiveTokens) {
+  // Many players' live tokens, and a few long expired.
+  Json doc = srv.server().Document();
+  const int64_t now = server::UnixSeconds(srv.clock().UtcNow());
+  for (int i = 0; i < 3000; ++i)
+    doc["tokens"]["live-" + std::to_string(i)] = Json{{"uid", "p" + std::to_string(i % 500)}, {"expires", now + 3600}};
+  for (int i = 0; i < 5; ++i)
+    doc["tokens"]["old-" + std::to_string(i)] = Json{{"uid", "gone"}, {"expires", now - 2 * 86400}};
+  srv.Restart(&doc);
+  Login();
+  EXPECT_EQ(srv.server().TokenCount(), 3001u);  // the expired ones went with the first login
+  const uint64_t before = srv.server().ScanSteps();
+  Login("player-2", "Bob");
+  EXPECT_EQ(srv.server().ScanSteps() - before, 0u);
+  EXPECT_EQ(srv.server().TokenCount(), 3002u);
+}
+
 }  // namespace
 }  // namespace servertest

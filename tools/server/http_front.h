@@ -1,13 +1,13 @@
-// The HTTP server under the stand-in game server: the library's request handling over connections that
-// this class serves itself, so that no client can hold the server: a cap on connections per client
-// address, a deadline for each request to arrive whole, a short keep-alive, and a worker per connection
-// (up to a ceiling) so that slow or idle connections never hold back another client's request.
+// The HTTP server under the stand-in game server. One event loop (libevent) accepts and reads every
+// connection; only a connection holding a whole request gets a worker, which answers it through the HTTP
+// library's request handling and gives the connection back to the loop. Slow senders and idle kept-alive
+// connections so cost no worker. Limits: connections per client address and in all, a deadline for each
+// request to arrive whole, a short keep-alive. At a limit the connection that has sent nothing useful
+// for longest goes (never one being answered), not the newcomer.
 #pragma once
 
 #include <atomic>
-#include <cstddef>
-#include <map>
-#include <mutex>
+#include <memory>
 #include <string>
 
 #include <httplib.h>
@@ -19,24 +19,28 @@ namespace server {
 class HttpFront : public httplib::Server {
  public:
   explicit HttpFront(ConnectionLimits limits);
-  // The library listens with a backlog of 5, which drops connections that come all at once; called after
-  // binding, this gives the socket a full backlog.
-  void WidenBacklog();
-  // Stops accepting and ends every wait on a connection within a fraction of a second.
+  ~HttpFront() override;
+
+  // Listens on 127.0.0.1 (port 0: a free one); the port, or -1.
+  int Listen(int port);
+  // Serves on the calling thread until Shutdown(); every connection is closed when it returns.
+  void Run();
+  bool Running() const { return m_running.load(); }
+  // Ends Run() within a fraction of a second, and every wait of a worker on a connection with it.
   void Shutdown();
   // Connections held now, for tests.
   int connections() const { return m_open.load(); }
 
  private:
-  bool process_and_close_socket(socket_t sock) override;
-  bool Enter(const std::string& client);
-  void Leave(const std::string& client);
-  void Serve(socket_t sock);
+  struct Loop;
+  friend struct Loop;
+  // On a worker: answers one whole request of the connection's bytes.
+  bool Answer(httplib::Stream& stream, bool last, bool& closed) { return process_request(stream, last, closed, nullptr); }
 
   ConnectionLimits m_limits;
-  std::mutex m_mutex;
-  std::map<std::string, int> m_perClient;
+  std::unique_ptr<Loop> m_loop;
   std::atomic<int> m_open{0};
+  std::atomic<bool> m_running{false};
   std::atomic<bool> m_stopping{false};
 };
 

@@ -27,14 +27,16 @@ struct RuleOptions {
   int rankListSize = 50;             // entries of "rank_my_info"
 };
 
-// How the server holds its connections, so that no client can hold it.
+// How the server holds its connections, so that no client can hold it. At a cap, the connection that has
+// sent nothing useful (a whole request) for longest is closed to make room, never one being answered.
 struct ConnectionLimits {
-  int perClient = 64;          // connections held at once per client address; more are closed at once
-  int readTimeoutMs = 2000;    // silence while a request is being read
+  int perClient = 64;          // connections held at once per client address
+  int maxConnections = 4096;   // connections held at once in all (and no more than the file limit allows)
+  int readTimeoutMs = 2000;    // silence while a request is being read; a new connection's wait for one
   int requestTimeoutMs = 5000;  // from a request's first byte until it has been read whole
   int keepAliveMs = 2000;      // an idle kept-alive connection is closed after this
   int keepAliveMax = 100;      // requests per connection
-  size_t maxWorkers = 1024;    // connections served at once; later ones wait for a worker
+  size_t maxWorkers = 1024;    // whole requests answered at once; later ones wait for a worker
 };
 
 struct Options {

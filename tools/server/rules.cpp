@@ -213,9 +213,19 @@ Json MaintenanceNotice(int64_t now) {
   return n;
 }
 
+// A uid is text without control characters (C0, DEL or C1; the request's JSON is valid UTF-8).
+static bool PrintableUid(const std::string& uid) {
+  for (size_t i = 0; i < uid.size(); ++i) {
+    const auto c = static_cast<unsigned char>(uid[i]);
+    if (c < 0x20 || c == 0x7F) return false;
+    if (c == 0xC2 && i + 1 < uid.size() && static_cast<unsigned char>(uid[i + 1]) <= 0x9F) return false;
+  }
+  return true;
+}
+
 Reply RuleLogin(Context& ctx, const Json& req) {
   std::optional<std::string> uid = ReadText(req, "uid");
-  if (!uid || uid->empty() || uid->size() > limits::kMaxUidBytes) return Fail(code::kFail);
+  if (!uid || uid->empty() || uid->size() > limits::kMaxUidBytes || !PrintableUid(*uid)) return Fail(code::kFail);
   std::optional<std::string> nick = req.contains("nickName") ? ReadText(req, "nickName") : std::string();
   std::optional<int64_t> platform = req.contains("paltform") ? ReadInt(req, "paltform") : int64_t{0};
   std::optional<int64_t> device = req.contains("device") ? ReadInt(req, "device") : int64_t{0};

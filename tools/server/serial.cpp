@@ -2,7 +2,7 @@
 
 namespace server {
 
-Serial::Serial() : m_thread([this] { Loop(); }) {}
+Serial::Serial(std::function<void()> upkeep) : m_upkeep(std::move(upkeep)), m_thread([this] { Loop(); }) {}
 
 Serial::~Serial() {
   {
@@ -39,6 +39,11 @@ void Serial::Loop() {
     m_jobs.pop_front();
     job->done = true;
     job->finished.notify_one();
+    if (m_upkeep) {
+      lock.unlock();
+      m_upkeep();
+      lock.lock();
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Jobs run one at a time on a thread of their own, first come first served; the caller waits for its job.
 // The store's work goes through here: under load every request waits its turn in arrival order, and the
-// thread starts the next job at once instead of waiting for a woken caller to take a lock.
+// thread starts the next job at once instead of waiting for a woken caller to take a lock. Between two
+// jobs, once the first one's caller has been let go, the thread runs its upkeep (the store's log).
 #pragma once
 
 #include <condition_variable>
@@ -14,7 +15,7 @@ namespace server {
 
 class Serial {
  public:
-  Serial();
+  explicit Serial(std::function<void()> upkeep = nullptr);
   // Runs what was handed in, then ends the thread.
   ~Serial();
   Serial(const Serial&) = delete;
@@ -36,6 +37,7 @@ class Serial {
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::deque<Job*> m_jobs;
+  std::function<void()> m_upkeep;
   bool m_stop = false;
   std::thread m_thread;
 };

@@ -85,7 +85,7 @@ GameServer::GameServer(Options options)
     : m_options(std::move(options)),
       m_store(m_options.dataDir),
       m_rng(m_options.seed),
-      m_serial(std::make_unique<Serial>()) {
+      m_serial(std::make_unique<Serial>([this] { KeepLogShort(); })) {
   if (m_options.clock) {
     m_clock = m_options.clock;
   } else {
@@ -96,7 +96,16 @@ GameServer::GameServer(Options options)
   m_faults.Set(m_options.faults);
 }
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+  Stop();
+  m_serial.reset();
+}
+
+void GameServer::KeepLogShort() {
+  if (!m_store.LogOverLimit()) return;
+  std::lock_guard lock(m_mutex);
+  m_store.RestartLog();
+}
 
 int64_t GameServer::Now() const { return UnixSeconds(m_clock->UtcNow()); }
 
@@ -104,7 +113,7 @@ std::string GameServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_s
 
 int GameServer::connections() const { return m_http ? m_http->connections() : 0; }
 
-bool GameServer::running() const { return m_http && m_http->is_running(); }
+bool GameServer::running() const { return m_http && m_http->Running(); }
 
 bool GameServer::Start(std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -165,22 +174,18 @@ bool GameServer::Start(std::string* error) {
     Serve(path, read == BodyRead::Field ? &data : nullptr, res);
   });
 
-  m_port = m_options.port == 0 ? m_http->bind_to_any_port("127.0.0.1")
-                               : (m_http->bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1);
+  m_port = m_http->Listen(m_options.port);
   if (m_port <= 0) {
     m_http.reset();
     m_port = 0;
     return fail("cannot listen on 127.0.0.1:" + std::to_string(m_options.port));
   }
-  m_http->WidenBacklog();
   {
     std::lock_guard lock(m_stopMutex);
     m_stopping = false;
   }
-  m_thread = std::thread([this] { m_http->listen_after_bind(); });
-  // A stop() that comes before the accept loop runs is ignored by the library and the thread would wait for
-  // ever: return only once it is accepting.
-  for (int i = 0; i < 5000 && !m_http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  m_thread = std::thread([this] { m_http->Run(); });
+  for (int i = 0; i < 5000 && !m_http->Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
@@ -270,6 +275,13 @@ size_t GameServer::TokenCount() const {
   std::lock_guard lock(m_mutex);
   return m_store.TokenCount();
 }
+
+uint64_t GameServer::ScanSteps() const {
+  std::lock_guard lock(m_mutex);
+  return m_store.ScanSteps();
+}
+
+LogState GameServer::Log() const { return m_store.Log(); }
 
 GameServer::Answer GameServer::Handle(const std::string& path, const std::string* data,
                                       const std::function<bool()>& clientWaiting) {

@@ -53,6 +53,9 @@ class GameServer {
   // The uid that a token belongs to, empty for an unknown one.
   std::string TokenOwner(const std::string& token) const;
   size_t TokenCount() const;
+  // Rows the store's statements have visited in full table scans so far (Store::ScanSteps).
+  uint64_t ScanSteps() const;
+  LogState Log() const;
 
   struct Answer {
     int status = 200;
@@ -81,6 +84,8 @@ class GameServer {
   // False when stopped meanwhile, or when clientWaiting turned false.
   bool Wait(int ms, const std::function<bool()>& clientWaiting = nullptr);
   Answer Respond(const std::string& path, const std::string* data, const std::function<bool()>& clientWaiting);
+  // Between requests, on the store's thread: a log past its limit starts again.
+  void KeepLogShort();
   int64_t Now() const;
 
   Options m_options;

@@ -33,6 +33,7 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS players (uid TEXT PRIMARY KEY, entry TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS tokens (digest TEXT PRIMARY KEY, uid TEXT NOT NULL, expires INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS tokens_by_uid ON tokens (uid, expires);"
+    "CREATE INDEX IF NOT EXISTS tokens_by_expiry ON tokens (expires);"
     "CREATE TABLE IF NOT EXISTS shared (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
 // Stored JSON is the server's own; one that does not parse is a damaged store.
@@ -130,6 +131,7 @@ void Store::Close() {
   m_shared.Clear();
   if (m_db) sqlite3_close(m_db);
   m_db = nullptr;
+  m_logFrames = 0;
 }
 
 void Store::FinalizeStatements() {
@@ -139,19 +141,82 @@ void Store::FinalizeStatements() {
 
 void Store::StartCheckpoints() {
   m_checkpointStop = false;
-  m_checkpointer = std::thread([this] {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 1000);
-      std::unique_lock lock(m_checkpointMutex);
-      while (!m_checkpointCv.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_checkpointStop; })) {
-        lock.unlock();
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        lock.lock();
-      }
-    }
+  m_checkpointer = std::thread([this] { Checkpoints(); });
+}
+
+void Store::Checkpoints() {
+  sqlite3* db = nullptr;
+  // A connection that has never read the schema checkpoints nothing.
+  if (sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    engine::LogError("orbalt-server: no checkpoints for " + m_path + ": " + (db ? sqlite3_errmsg(db) : "?"));
     sqlite3_close(db);
-  });
+    return;
+  }
+  sqlite3_busy_timeout(db, 1000);
+  uint64_t seen = m_commits.load();
+  std::unique_lock lock(m_checkpointMutex);
+  while (!m_checkpointCv.wait_for(lock, std::chrono::milliseconds(kCheckpointEveryMs), [this] { return m_checkpointStop; })) {
+    const uint64_t commits = m_commits.load();
+    if (commits == seen) continue;
+    seen = commits;
+    lock.unlock();
+    {
+      std::lock_guard turn(m_checkpointTurn);
+      int log = -1, copied = -1;
+      const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+      Checked(rc == SQLITE_OK && log >= 0, false, "a checkpoint", rc == SQLITE_OK ? "nothing copied" : sqlite3_errmsg(db));
+    }
+    lock.lock();
+  }
+  lock.unlock();
+  sqlite3_close(db);
+}
+
+int Store::OnCommit(void* self, sqlite3*, const char*, int frames) {
+  auto* store = static_cast<Store*>(self);
+  store->m_logFrames = frames;
+  store->m_commits.fetch_add(1);
+  return SQLITE_OK;
+}
+
+bool Store::RestartLog() {
+  if (!m_db) return false;
+  std::lock_guard turn(m_checkpointTurn);
+  int log = -1, copied = -1;
+  const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_RESTART, &log, &copied);
+  const bool ok = rc == SQLITE_OK && log >= 0 && copied == log;
+  if (ok) m_logFrames = 0;
+  Checked(ok, true, "a restarting checkpoint", rc == SQLITE_OK ? "not every frame copied" : sqlite3_errmsg(m_db));
+  return ok;
+}
+
+void Store::Checked(bool ok, bool restart, const char* what, const char* why) {
+  std::lock_guard lock(m_logMutex);
+  if (ok) {
+    ++(restart ? m_log.restarts : m_log.checkpoints);
+    m_failing = false;
+    return;
+  }
+  ++m_log.failures;
+  // Said once for a run of failures, not at every try.
+  if (!m_failing) engine::LogWarning(std::string("orbalt-server: ") + what + " of " + m_path + " failed: " + why);
+  m_failing = true;
+}
+
+LogState Store::Log() const {
+  std::lock_guard lock(m_logMutex);
+  LogState s = m_log;
+  const int64_t frames = m_logFrames.load();
+  s.bytes = frames > 0 ? kWalHeaderBytes + frames * FrameBytes() : 0;
+  return s;
+}
+
+uint64_t Store::ScanSteps() const {
+  uint64_t steps = 0;
+  for (auto& [sql, kept] : m_statements)
+    steps += static_cast<uint64_t>(sqlite3_stmt_status(kept.stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0));
+  return steps;
 }
 
 void Store::StopCheckpoints() {
@@ -213,16 +278,25 @@ bool Store::Open(std::string* error) {
     return fail("cannot open " + m_path);
   sqlite3_busy_timeout(m_db, 5000);
   // A commit is written to the write-ahead log before the reply, so an acknowledged change survives a crash
-  // of the server process; the log is synced at checkpoints only (a power failure may lose the last ones).
+  // of the server process; the log is synced at each checkpoint (see kCheckpointEveryMs). The store's own
+  // checkpoints replace SQLite's automatic ones, which would run on the requests' thread.
+  const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes) + ";";
   if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=NORMAL;") ||
-      !Exec("PRAGMA wal_autocheckpoint=0;") || !Exec(kSchema))
+      !Exec("PRAGMA wal_autocheckpoint=0;") || !Exec(limit.c_str()) || !Exec(kSchema))
     return fail(m_path + " is not a player store");
+  {
+    Statement q(Prepare("PRAGMA page_size;"));
+    if (q && q.Step()) m_pageSize = q.ColumnInt(0);
+  }
+  sqlite3_wal_hook(m_db, &Store::OnCommit, this);
   const std::string json = (std::filesystem::path(m_dir) / "players.json").string();
   if (fresh && std::filesystem::exists(json, ec) && !ImportFile(json, error)) {
     Close();
     std::filesystem::remove(m_path, ec);
     return false;
   }
+  // A log left by a killed server, or by the import, starts again now.
+  RestartLog();
   StartCheckpoints();
   return true;
 }
@@ -361,7 +435,9 @@ bool Store::Import(const Json& doc, std::string* error) {
     }
   for (const char* key : {"ranking", "next_rank_result_id"})
     if (doc.contains(key) && !SaveShared(key, doc[key])) return fail("cannot write " + m_path);
-  return Commit() || fail("cannot write " + m_path);
+  if (!Commit()) return fail("cannot write " + m_path);
+  if (LogOverLimit()) RestartLog();
+  return true;
 }
 
 }  // namespace server

@@ -6,7 +6,9 @@
 // and export of tests and tools; a "players.json" found beside a new database is imported into it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,8 +49,23 @@ class ValueCache {
   std::unordered_map<std::string, SharedJson> m_committed, m_pending;
 };
 
+// The write-ahead log as the store keeps it: what it holds now and what its checkpoints did.
+struct LogState {
+  int64_t bytes = 0;         // the log's length as its frames reckon it
+  uint64_t checkpoints = 0;  // passive checkpoints taken while serving
+  uint64_t restarts = 0;     // checkpoints that let the log start again from its beginning
+  uint64_t failures = 0;     // checkpoints that failed or did not copy what they were asked to
+};
+
 class Store {
  public:
+  // Past this the log is checkpointed whole between requests and starts again from its beginning, so
+  // it never holds much more than this and one request's pages.
+  static constexpr int64_t kLogLimitBytes = 4 << 20;
+  // A passive checkpoint (off the requests' thread) is taken this often while requests are committed; it
+  // syncs the log, so a power failure loses no more than about this much time of acknowledged changes.
+  static constexpr int kCheckpointEveryMs = 200;
+
   explicit Store(std::string dataDir);
   ~Store();
   Store(const Store&) = delete;
@@ -83,6 +100,14 @@ class Store {
   bool SaveToken(const std::string& digest, const std::string& uid, int64_t expiresAt, int64_t now);
   size_t TokenCount() const;
 
+  // Whether the log has passed kLogLimitBytes; cheap, from any thread.
+  bool LogOverLimit() const { return m_logFrames.load() * FrameBytes() + kWalHeaderBytes >= kLogLimitBytes; }
+  // Between requests: a log past its limit is checkpointed whole and starts again. False when it could not.
+  bool RestartLog();
+  LogState Log() const;
+  // Rows visited by full table scans of the kept statements so far, for tests of what a request costs.
+  uint64_t ScanSteps() const;
+
   // A fresh random token (empty when the random source fails).
   static std::string NewToken();
 
@@ -96,10 +121,16 @@ class Store {
   SharedJson Load(ValueCache& cache, const char* sql, const std::string& key) const;
   bool Save(ValueCache& cache, const char* sql, const std::string& key, Json value);
 
-  // Checkpoints run on a connection and a thread of their own, so that no request waits for the sync of
-  // the database file.
+  // Passive checkpoints run on a connection and a thread of their own, so that no request waits for the
+  // sync of the database file; they take turns with RestartLog().
   void StartCheckpoints();
   void StopCheckpoints();
+  void Checkpoints();
+  static int OnCommit(void* self, sqlite3* db, const char* name, int frames);
+  // Counts a checkpoint's outcome; a failure is logged.
+  void Checked(bool ok, bool restart, const char* what, const char* why);
+  int64_t FrameBytes() const { return m_pageSize + 24; }
+  static constexpr int64_t kWalHeaderBytes = 32;
 
   std::string m_dir, m_path;
   sqlite3* m_db = nullptr;
@@ -109,10 +140,17 @@ class Store {
   };
   mutable std::map<std::string, Kept, std::less<>> m_statements;
   mutable ValueCache m_players, m_shared;
+  int64_t m_pageSize = 4096;
+  std::atomic<int64_t> m_logFrames{0};  // frames in the log after the last commit
+  std::atomic<uint64_t> m_commits{0};
   std::thread m_checkpointer;
-  std::mutex m_checkpointMutex;
+  std::mutex m_checkpointMutex;  // the checkpointer's wake-up and stop
   std::condition_variable m_checkpointCv;
   bool m_checkpointStop = false;
+  std::mutex m_checkpointTurn;  // one checkpoint at a time: SQLite refuses a second one at once
+  mutable std::mutex m_logMutex;
+  LogState m_log;
+  bool m_failing = false;
 };
 
 std::string TokenDigest(const std::string& token);
