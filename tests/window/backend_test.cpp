@@ -164,6 +164,36 @@ TEST_F(Backend, LabelsDrawTheirLatinAndKoreanTextsInTheirRectangles) {
   EXPECT_FALSE(log.Contains("font")) << "the packages' fonts were not found";
 }
 
+// A text longer than its box wraps within the box's width and shrinks until its lines fit the box's height;
+// one that fits keeps its size.
+TEST_F(Backend, TextsThatDoNotFitTheirBoxWrapAndShrinkInsideIt) {
+  engine::GameObject* root = MakeUIRoot();
+  struct Case {
+    const char* text;
+    int width, height;
+    bool shrinks;
+  } cases[] = {
+      {"Fires a laser for 5 seconds, dealing 3.15 per hit.", 190, 44, true},
+      {"5초 동안 레이저를 발사하여 타격마다 3.15의 피해를 줍니다.", 190, 44, true},
+      {"Level up", 190, 44, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto* label = Add<engine::Label>(root, "Text", c.width, c.height, 0, 0);
+    label->text = c.text;
+    label->fontSize = 20;
+    auto [in, out] = WhiteInAndOut(Draw(), 0, 0, c.width, c.height);
+    EXPECT_GT(in, 100);
+    EXPECT_EQ(out, 0) << "text drawn outside its box";
+    const engine::SdlText::Line full = window->text().Render(c.text, 20, c.width);
+    const engine::SdlText::Line fit = window->text().Fit(c.text, 20, c.width, c.height);
+    EXPECT_LE(fit.height, c.height);
+    EXPECT_EQ(fit.height < full.height, c.shrinks);
+    e->Destroy(&label->gameObject());
+    e->Step(1.0f / 60);
+  }
+}
+
 TEST_F(Backend, AMissingFontFileFallsBackToThePackagesOne) {
   Open({.latinFont = "/nonexistent/font.ttf"});
   EXPECT_NE(window->text().latinFont(), "/nonexistent/font.ttf");

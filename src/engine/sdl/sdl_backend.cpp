@@ -234,7 +234,8 @@ void SdlRenderBackend::DrawLabel(const DrawItem& item) {
   const ScreenRect& r = item.screenRect;
   float size = item.fontPixelSize > 0 ? item.fontPixelSize : static_cast<float>(item.fontSize);
   int pixelSize = static_cast<int>(std::lround(size));
-  SdlText::Line line = m_window.text().Render(item.text, pixelSize, static_cast<int>(std::ceil(r.width())));
+  SdlText::Line line = m_window.text().Fit(item.text, pixelSize, static_cast<int>(std::ceil(r.width())),
+                                           static_cast<int>(std::ceil(r.height())));
   if (!line.texture) return;
   float w = static_cast<float>(line.width), h = static_cast<float>(line.height);
   float x = r.xMin + (r.width() - w) * 0.5f;

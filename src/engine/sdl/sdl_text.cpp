@@ -109,6 +109,16 @@ SdlText::Line SdlText::Render(std::string_view text, int pixelSize, int wrapWidt
   return it->second.line;
 }
 
+SdlText::Line SdlText::Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight) {
+  const int smallest = std::min(pixelSize, std::max(kSmallestFitSize, pixelSize / 2));
+  Line line = Render(text, pixelSize, boxWidth);
+  for (int size = pixelSize; line.texture && (line.width > boxWidth || line.height > boxHeight) && size > smallest;) {
+    size = std::max(smallest, size - std::max(1, size / 10));
+    line = Render(text, size, boxWidth);
+  }
+  return line;
+}
+
 void SdlText::EndFrame() {
   ++m_frame;
   bool full = m_lines.size() > kMaxLines;

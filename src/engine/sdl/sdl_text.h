@@ -42,6 +42,11 @@ class SdlText {
   // The text at a pixel size, wrapped (and centred) within wrapWidth pixels; cached until it goes a few
   // frames unused.
   Line Render(std::string_view text, int pixelSize, int wrapWidth);
+  // The text at the largest size up to pixelSize whose lines, wrapped within the box's width, fit the box:
+  // a text too long for its box shrinks (a tenth at a time) down to kSmallestFitSize or half its size,
+  // whichever is larger, and at that size it is drawn even when it still does not fit.
+  Line Fit(std::string_view text, int pixelSize, int boxWidth, int boxHeight);
+  static constexpr int kSmallestFitSize = 10;
   // Drops the lines not used since the last call but a few.
   void EndFrame();
   size_t cachedLines() const { return m_lines.size(); }
