@@ -17,10 +17,13 @@ using UT = UITemplateTools;
 constexpr int kRowWidth = UISideMenu::cRowWidth;
 constexpr int kRowHeight = 110;
 constexpr int kBuyRowHeight = 120;
-constexpr Vector3 kMenuPos{400, 260, 0};  // the top of the menu, right of the centre
-constexpr Vector3 kButtonPos{140, -10, 0};
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 70;
+using Layout = UISideMenuRow;
+// Where the other side menus open: one shows at a time, and the menu buttons on the right stay in reach.
+constexpr Vector3 kMenuPos{-400, 240, 0};
+constexpr Vector3 kButtonPos{Layout::kButtonX, -10, 0};
+constexpr int kButtonWidth = Layout::kButtonWidth;
+constexpr int kButtonHeight = Layout::kButtonHeight;
+constexpr int kLine = 24;  // a text line of a row
 constexpr int kGradeRowHeight = 100;
 constexpr const char* kFolder = "UI/Artifact/";
 
@@ -51,13 +54,14 @@ ButtonPair MakeButtonPair(UIListItemBase& row, const char* name, std::function<v
                                              &liveLabel, kButtonWidth, kButtonHeight);
   live->transform().SetLocalPosition(kButtonPos);
   liveLabel->transform().SetLocalPosition({0, 12, 0});
+  liveLabel->SetDimensions(kButtonWidth, kLine);
   pair.enable = &live->gameObject();
   pair.disable = &SpriteAt(&row.gameObject(), (std::string(name) + "Disable").c_str(), kButtonPos, kButtonWidth,
                            kButtonHeight, "btn_grey")->gameObject();
   row.m_labelLocalize.push_back(liveLabel);
-  row.m_labelLocalize.push_back(LabelAt(pair.disable, "Label", {0, 12, 0}, kButtonWidth));
-  pair.cost1 = LabelAt(pair.enable, "Cost", {0, -16, 0}, kButtonWidth);
-  pair.cost2 = LabelAt(pair.disable, "Cost", {0, -16, 0}, kButtonWidth);
+  row.m_labelLocalize.push_back(LabelAt(pair.disable, "Label", {0, 12, 0}, kButtonWidth, kLine));
+  pair.cost1 = LabelAt(pair.enable, "Cost", {0, -12, 0}, kButtonWidth, kLine);
+  pair.cost2 = LabelAt(pair.disable, "Cost", {0, -12, 0}, kButtonWidth, kLine);
   PimTools::SetActive(pair.disable, false);
   return pair;
 }
@@ -79,22 +83,23 @@ void BuildBuyRow(GameObject& root) {
   row->m_objBtnBuyDisable = pair.disable;
   row->m_labelCost1 = pair.cost1;
   row->m_labelCost2 = pair.cost2;
-  row->m_labelLocalize.push_back(LabelAt(&root, "Description", {-60, 30, 0}, 260));
+  // The description over the row's left part; under it the catalogue's button and the counts.
+  row->m_labelLocalize.push_back(LabelAt(&root, "Description", {-64, 32, 0}, 272, 44));
   engine::Label* detail = nullptr;
   UT::MakeLabelButton(&root, "ShowDetail", [row] { row->OnClickShowDetailInfo(); }, &detail, 120, 40)
       ->transform()
       .SetLocalPosition({-140, -30, 0});
   row->m_labelLocalize.push_back(detail);
-  row->m_labelGetArtifactCount = LabelAt(&root, "ArtifactCount", {-20, 0, 0}, 160);
-  row->m_labelGetPointCount = LabelAt(&root, "PointCount", {20, -30, 0}, 140);
+  row->m_labelGetArtifactCount = LabelAt(&root, "ArtifactCount", {-4, -18, 0}, 148, kLine);
+  row->m_labelGetPointCount = LabelAt(&root, "PointCount", {-4, -42, 0}, 148, kLine);
 }
 
 void BuildOwnedRow(GameObject& root) {
   auto* row = root.AddComponent<UIArtifactListItem>();
   UT::MakeButton(&root, "Back", [row] { row->OnClickDetailInfo(); }, kRowWidth, kRowHeight - 6);
-  row->m_spriteIcon = SpriteAt(&root, "Icon", {-160, 0, 0}, 80, 80);
-  row->m_labelNameLevel = LabelAt(&root, "NameLevel", {-20, 25, 0});
-  row->m_labelDescription = LabelAt(&root, "Description", {-20, -15, 0}, 240, 50);
+  row->m_spriteIcon = SpriteAt(&root, "Icon", {Layout::kIconX, 0, 0}, Layout::kIconSize, Layout::kIconSize);
+  row->m_labelNameLevel = LabelAt(&root, "NameLevel", {Layout::kTextX, 30, 0}, Layout::kTextWidth, 26);
+  row->m_labelDescription = LabelAt(&root, "Description", {Layout::kTextX, -15, 0}, Layout::kTextWidth, 56);
   ButtonPair pair = MakeButtonPair(*row, "LevelUp", [row] { row->OnClickLevelUp(); });
   row->m_objBtnLevelUpEnable = pair.enable;
   row->m_objBtnLevelUpDisable = pair.disable;

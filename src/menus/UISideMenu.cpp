@@ -1,14 +1,17 @@
 #include "menus/UISideMenu.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "ui/PimTools.h"
 #include "ui/UITemplateTools.h"
 
 void UISideMenuClipAnchor::Update() {
   if (!m_panel || !m_widget) return;
-  const float fHeight = static_cast<float>(m_widget->height);
+  const float fTop = static_cast<float>(m_nTop);
+  const float fHeight = std::max(static_cast<float>(m_widget->height) - fTop, 0.0f);
   m_panel->baseClipRegion.w = fHeight;
-  m_panel->baseClipRegion.y = -fHeight * 0.5f;
+  m_panel->baseClipRegion.y = -fTop - fHeight * 0.5f;
 }
 
 void UISideMenu::Awake() {
@@ -75,20 +78,27 @@ UISideMenuFrame UISideMenu::MakeFrame(engine::GameObject& root, UISideMenu& menu
   UISideMenuFrame frame;
   frame.background = UITemplateTools::MakeSprite(&root, "BackGround", "sidemenu_bg", layout.width, layout.height);
   frame.background->pivot = engine::Pivot::Top;
+  // A tap on the menu between its rows stays on the menu instead of reaching the HUD under it.
+  frame.background->gameObject().AddComponent<engine::Button>();
   engine::GameObject* panelObj = UITemplateTools::MakeChild(&root, "Contents");
   auto* panel = panelObj->AddComponent<engine::Panel>();
   panel->clipping = engine::Clipping::SoftClip;
-  panel->baseClipRegion = {0, -static_cast<float>(layout.height) * 0.5f, static_cast<float>(layout.width),
-                           static_cast<float>(layout.height)};
+  const float fTop = static_cast<float>(layout.header), fList = static_cast<float>(layout.height - layout.header);
+  panel->baseClipRegion = {0, -fTop - fList * 0.5f, static_cast<float>(layout.width), fList};
   frame.content = panelObj;
+  frame.header = layout.header;
   if (layout.clipFromBackground) {
     auto* anchor = panelObj->AddComponent<UISideMenuClipAnchor>();
     anchor->m_panel = panel;
     anchor->m_widget = frame.background;
+    anchor->m_nTop = layout.header;
   }
   if (layout.close) {
-    engine::Button* close = UITemplateTools::MakeButton(&root, "Close", [&menu] { menu.OnClickClose(); }, 80, 80);
-    close->transform().SetLocalPosition({static_cast<float>(layout.width) * 0.5f - 40, -40, 0});
+    const int nSize = std::max(layout.header - 8, 40);
+    engine::Button* close =
+        UITemplateTools::MakeButton(&root, "Close", [&menu] { menu.OnClickClose(); }, nSize, nSize);
+    close->transform().SetLocalPosition({static_cast<float>(layout.width - layout.header) * 0.5f,
+                                         -static_cast<float>(layout.header) * 0.5f, 0});
     frame.close = &close->gameObject();
   }
   menu.m_widgetBackGround = frame.background;

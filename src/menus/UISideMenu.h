@@ -17,8 +17,9 @@
 #include "ui/UITemplateTools.h"
 
 struct UISideMenuFrameLayout {
-  int width = 440, height = 600;  // the open size of the background
+  int width = 440, height = 580;  // the open size of the background
   int minValue = 0;               // the rolled-up height
+  int header = 64;                // a strip at the top, above the contents, that holds the close control
   bool close = true;              // a close control bound to OnClickClose
   bool clipFromBackground = true; // the contents clip follows the background's height every frame
 };
@@ -27,14 +28,28 @@ struct UISideMenuFrame {
   engine::GameObject* content = nullptr;  // under the contents panel
   engine::Sprite* background = nullptr;
   engine::GameObject* close = nullptr;
+  int header = 0;                         // the contents start this far below the top
+};
+
+// The rows every side menu lays out alike (the row's centre at its origin, cRowWidth wide): the icon on the
+// left, a column of texts in the middle and the button column on the right, whose boxes never cross.
+struct UISideMenuRow {
+  static constexpr float kIconX = -160;
+  static constexpr int kIconSize = 72;
+  static constexpr float kTextX = -18;  // the text column: x -108 to 72
+  static constexpr int kTextWidth = 180;
+  static constexpr float kButtonX = 140;  // the button column: x 80 to 200
+  static constexpr int kButtonWidth = 120, kButtonHeight = 70;
+  static constexpr int kButtonLine = 22;  // a button holds up to three text lines, at +22, 0 and -22
 };
 
 // Keeps a clipping panel's region as tall as a widget hung from the panel's top edge (the menu's
-// background), so that a menu opened again after a roll-up shows its contents.
+// background) less the header at its top, so that a menu opened again after a roll-up shows its contents.
 class UISideMenuClipAnchor : public engine::Component {
  public:
   engine::Panel* m_panel = nullptr;
   engine::Widget* m_widget = nullptr;
+  int m_nTop = 0;
   void Update() override;
 };
 
@@ -60,11 +75,12 @@ class UISideMenu : public engine::Component {
   bool IsSliding() const { return m_faderAnimation.IsDoing(); }
   int GetMaxValue() const { return m_nMaxValue; }
 
-  // The background, the clipping contents panel and the close control, bound to the menu's fields.
+  // The background (which takes the taps on the menu that its rows do not), the clipping contents panel
+  // below the header and the close control in the header, bound to the menu's fields.
   static UISideMenuFrame MakeFrame(engine::GameObject& root, UISideMenu& menu, const UISideMenuFrameLayout& layout = {});
   // The menu's list under the frame's contents: a vertical scroll view with explicit bounds, the list and
   // its grid, rows of nRowWidth x nRowHeight; the grid starts half the first row's height (0: a row's)
-  // below the top.
+  // below the header.
   template <class List>
   static List* MakeScrollList(const UISideMenuFrame& frame, int nRowWidth, int nRowHeight, int nFirstRowHeight = 0);
 
@@ -90,7 +106,7 @@ List* UISideMenu::MakeScrollList(const UISideMenuFrame& frame, int nRowWidth, in
   list->m_ScrollViewOptimize = scroll;
   list->m_tranGrid = &UITemplateTools::MakeChild(frame.content, "Grid")->transform();
   const int nFirst = nFirstRowHeight > 0 ? nFirstRowHeight : nRowHeight;
-  list->m_tranGrid->SetLocalPosition({0, -static_cast<float>(nFirst) / 2, 0});
+  list->m_tranGrid->SetLocalPosition({0, -static_cast<float>(frame.header) - static_cast<float>(nFirst) / 2, 0});
   list->m_nItemWidth = nRowWidth;
   list->m_nItemHeight = nRowHeight;
   return list;

@@ -19,31 +19,34 @@ using engine::GameObject;
 using engine::Vector3;
 using UT = UITemplateTools;
 
+using Layout = UISideMenuRow;
 constexpr int kRowWidth = UISideMenu::cRowWidth;
 constexpr int kRowHeight = 110;
-constexpr Vector3 kMenuPos{-400, 260, 0};  // the top of the menu, left of the centre
-constexpr Vector3 kButtonPos{140, -10, 0};
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 70;
+constexpr Vector3 kMenuPos{-400, 240, 0};  // the top of the menu, left of the centre, under the player panel
+constexpr Vector3 kButtonPos{Layout::kButtonX, -10, 0};
+constexpr int kButtonWidth = Layout::kButtonWidth;
+constexpr int kButtonHeight = Layout::kButtonHeight;
+constexpr int kLine = Layout::kButtonLine;
 constexpr const char* kRowFolder = "UI/SpaceShip/";
 
-engine::Label* LabelAt(GameObject* parent, const char* name, Vector3 pos, int w = 220, int h = 30) {
+engine::Label* LabelAt(GameObject* parent, const char* name, Vector3 pos, int w = Layout::kTextWidth, int h = kLine) {
   engine::Label* l = UT::MakeLabel(parent, name, w, h);
   l->transform().SetLocalPosition(pos);
   return l;
 }
 
-// The shared look: a tappable background that selects the row, the icon, name, level and description.
+// The shared look: a tappable background that selects the row, the icon, and the text column with the
+// name, the level and the description (up to two lines).
 template <class Row>
 Row* MakeRow(GameObject& root) {
   root.SetLayer(PimTools::NameToLayer("UI"));
   auto* row = root.AddComponent<Row>();
   UT::MakeButton(&root, "Back", [row] { row->OnClick(); }, kRowWidth, kRowHeight - 6);
-  row->m_spriteIcon = UT::MakeSprite(&root, "Icon", {}, 80, 80);
-  row->m_spriteIcon->transform().SetLocalPosition({-160, 0, 0});
-  row->m_labelName = LabelAt(&root, "Name", {-20, 30, 0});
-  row->m_labelLevel = LabelAt(&root, "Level", {-20, 5, 0}, 120);
-  row->m_labelDescription = LabelAt(&root, "Description", {-20, -25, 0}, 240, 40);
+  row->m_spriteIcon = UT::MakeSprite(&root, "Icon", {}, Layout::kIconSize, Layout::kIconSize);
+  row->m_spriteIcon->transform().SetLocalPosition({Layout::kIconX, 0, 0});
+  row->m_labelName = LabelAt(&root, "Name", {Layout::kTextX, 30, 0}, Layout::kTextWidth, 26);
+  row->m_labelLevel = LabelAt(&root, "Level", {Layout::kTextX, 5, 0});
+  row->m_labelDescription = LabelAt(&root, "Description", {Layout::kTextX, -27, 0}, Layout::kTextWidth, 42);
   return row;
 }
 
@@ -61,6 +64,7 @@ ButtonPair MakeButtonPair(UIListItemBase& row, const char* name, std::function<v
       UT::MakeLabelButton(&row.gameObject(), std::string(name) + "Enable", std::move(onClick), &liveLabel,
                           kButtonWidth, kButtonHeight);
   live->transform().SetLocalPosition(kButtonPos);
+  liveLabel->SetDimensions(kButtonWidth, kLine);
   pair.enable = &live->gameObject();
   if (bRepeat) {
     pair.pressed = pair.enable->AddComponent<UIButtonPressed>();
@@ -82,8 +86,8 @@ void MakeLevelUpButtons(Row* row) {
   row->m_objBtnLevelUpEnable = pair.enable;
   row->m_objBtnLevelUpDisable = pair.disable;
   row->m_UIBtnPressed = pair.pressed;
-  row->m_labelCost1 = LabelAt(pair.enable, "Cost", {0, -22, 0}, kButtonWidth);
-  row->m_labelCost2 = LabelAt(pair.disable, "Cost", {0, -22, 0}, kButtonWidth);
+  row->m_labelCost1 = LabelAt(pair.enable, "Cost", {0, -kLine, 0}, kButtonWidth);
+  row->m_labelCost2 = LabelAt(pair.disable, "Cost", {0, -kLine, 0}, kButtonWidth);
 }
 
 const engine::Template* RowTemplate(engine::Resources& res, const char* name, engine::TemplateBuilder build) {
@@ -95,21 +99,21 @@ const engine::Template* RowTemplate(engine::Resources& res, const char* name, en
 void RegisterRows(engine::Resources& res, UISpaceShipList& list) {
   list.m_ItemCharPrefab = RowTemplate(res, "Char", [](GameObject& root) {
     auto* row = MakeRow<UISpaceShipListItemChar>(root);
-    row->m_labelLocalize.push_back(LabelAt(&root, "Detail", kButtonPos, kButtonWidth));
+    row->m_labelLocalize.push_back(LabelAt(&root, "Detail", kButtonPos, kButtonWidth, 30));
   });
   list.m_ItemShipPrefab = RowTemplate(res, "Ship", [](GameObject& root) {
     auto* row = MakeRow<UISpaceShipListItemShip>(root);
     MakeLevelUpButtons(row);
-    row->m_labelDMG1 = LabelAt(row->m_objBtnLevelUpEnable, "DMG", {0, 22, 0}, kButtonWidth);
-    row->m_labelDMG2 = LabelAt(row->m_objBtnLevelUpDisable, "DMG", {0, 22, 0}, kButtonWidth);
+    row->m_labelDMG1 = LabelAt(row->m_objBtnLevelUpEnable, "DMG", {0, kLine, 0}, kButtonWidth);
+    row->m_labelDMG2 = LabelAt(row->m_objBtnLevelUpDisable, "DMG", {0, kLine, 0}, kButtonWidth);
   });
   list.m_ItemPrefab = RowTemplate(res, "Skill", [](GameObject& root) {
     auto* row = MakeRow<UISpaceShipListItemSkill>(root);
     MakeLevelUpButtons(row);
     row->m_objBtnLock = &UT::MakeSprite(&root, "Lock", "btn_lock", kButtonWidth, kButtonHeight)->gameObject();
     row->m_objBtnLock->transform().SetLocalPosition(kButtonPos);
-    row->m_labelLocalize.push_back(LabelAt(row->m_objBtnLock, "Label", {0, 12, 0}, kButtonWidth));
-    row->m_labelRequireLevel = LabelAt(row->m_objBtnLock, "RequireLevel", {0, -14, 0}, kButtonWidth);
+    row->m_labelLocalize.push_back(LabelAt(row->m_objBtnLock, "Label", {0, 12, 0}, kButtonWidth, 24));
+    row->m_labelRequireLevel = LabelAt(row->m_objBtnLock, "RequireLevel", {0, -12, 0}, kButtonWidth, 24);
   });
   list.m_ItemGoldExchangePrefab = RowTemplate(res, "GoldExchange", [](GameObject& root) {
     auto* row = MakeRow<UISpaceShipListItemGoldExchange>(root);
@@ -117,8 +121,8 @@ void RegisterRows(engine::Resources& res, UISpaceShipList& list) {
     row->m_labelLocalize.clear();  // no fixed labels
     row->m_objBtnLevelUpEnable = pair.enable;
     row->m_objBtnLevelUpDisable = pair.disable;
-    row->m_labelCost1 = LabelAt(pair.enable, "Cost", {0, -22, 0}, kButtonWidth);
-    row->m_labelCost2 = LabelAt(pair.disable, "Cost", {0, -22, 0}, kButtonWidth);
+    row->m_labelCost1 = LabelAt(pair.enable, "Cost", {0, -kLine, 0}, kButtonWidth);
+    row->m_labelCost2 = LabelAt(pair.disable, "Cost", {0, -kLine, 0}, kButtonWidth);
   });
   list.m_ItemAdsBuffPrefab = RowTemplate(res, "AdsBuff", [](GameObject& root) {
     auto* row = MakeRow<UISpaceShipListItemAdsBuff>(root);
@@ -127,8 +131,8 @@ void RegisterRows(engine::Resources& res, UISpaceShipList& list) {
     row->m_objBtnEnable = pair.enable;
     row->m_objBtnDisable = pair.disable;
     row->m_labelLock = LabelAt(pair.disable, "Lock", {0, 0, 0}, kButtonWidth);
-    row->m_spriteIconActive = UT::MakeSprite(&root, "IconActive", {}, 80, 80);
-    row->m_spriteIconActive->transform().SetLocalPosition({-160, 0, 0});
+    row->m_spriteIconActive = UT::MakeSprite(&root, "IconActive", {}, Layout::kIconSize, Layout::kIconSize);
+    row->m_spriteIconActive->transform().SetLocalPosition({Layout::kIconX, 0, 0});
     row->m_spriteIconActive->fillDirection = engine::FillDirection::Radial360;
   });
   list.m_ItemRebirthPrefab = RowTemplate(res, "Rebirth", [](GameObject& root) {
@@ -136,9 +140,10 @@ void RegisterRows(engine::Resources& res, UISpaceShipList& list) {
     ButtonPair pair = MakeButtonPair(*row, "Rebirth", [row] { row->OnClickRebirth(); }, false);
     row->m_objBtnRebirth = pair.enable;
     row->m_objBtnLock = pair.disable;
-    row->m_labelLocalize.push_back(LabelAt(pair.disable, "UnLock", {0, 12, 0}, kButtonWidth));
-    row->m_labelLocalize.push_back(LabelAt(&root, "RebirthDescription", {-20, -40, 0}, 240));
-    row->m_labelRequireLevel = LabelAt(pair.disable, "RequireLevel", {0, -14, 0}, kButtonWidth);
+    row->m_labelLocalize.push_back(LabelAt(pair.disable, "UnLock", {0, kLine, 0}, kButtonWidth));
+    // The name, level and description stay empty on this row: its text fills the column.
+    row->m_labelLocalize.push_back(LabelAt(&root, "RebirthDescription", {Layout::kTextX, 0, 0}, Layout::kTextWidth, 96));
+    row->m_labelRequireLevel = LabelAt(pair.disable, "RequireLevel", {0, -kLine, 0}, kButtonWidth);
   });
 }
 

@@ -13,13 +13,15 @@ using UT = UITemplateTools;
 
 constexpr int kRowWidth = UISideMenu::cRowWidth;
 constexpr int kRowHeight = 120;
-constexpr Vector3 kMenuPos{-400, 260, 0};  // where the ship menu is: one side menu shows at a time
-constexpr Vector3 kButtonPos{140, -15, 0};
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 70;
+using Layout = UISideMenuRow;
+constexpr Vector3 kMenuPos{-400, 240, 0};  // where the ship menu is: one side menu shows at a time
+constexpr Vector3 kButtonPos{Layout::kButtonX, -15, 0};
+constexpr int kButtonWidth = Layout::kButtonWidth;
+constexpr int kButtonHeight = Layout::kButtonHeight;
+constexpr int kLine = 24;  // a text line of the row
 constexpr const char* kRowPath = "UI/Weapon/Slot";
 
-engine::Label* LabelAt(GameObject* parent, const char* name, Vector3 pos, int w = 200, int h = 30) {
+engine::Label* LabelAt(GameObject* parent, const char* name, Vector3 pos, int w = Layout::kTextWidth, int h = kLine) {
   engine::Label* l = UT::MakeLabel(parent, name, w, h);
   l->transform().SetLocalPosition(pos);
   return l;
@@ -33,15 +35,17 @@ void MakeButtonPair(UIWeaponListItem& row, const char* name, std::function<void(
   engine::Button* live = UT::MakeLabelButton(&row.gameObject(), std::string(name) + "Enable", std::move(onClick),
                                              &caption, kButtonWidth, kButtonHeight);
   live->transform().SetLocalPosition(kButtonPos);
+  caption->transform().SetLocalPosition({0, 12, 0});
+  caption->SetDimensions(kButtonWidth, kLine);
   objEnable = &live->gameObject();
   engine::Sprite* grey = UT::MakeSprite(&row.gameObject(), std::string(name) + "Disable", "btn_grey", kButtonWidth,
                                         kButtonHeight);
   grey->transform().SetLocalPosition(kButtonPos);
   objDisable = &grey->gameObject();
   row.m_labelLocalize.push_back(caption);
-  row.m_labelLocalize.push_back(LabelAt(objDisable, "Label", {0, 10, 0}, kButtonWidth));
-  row.m_labelCost.push_back(LabelAt(objEnable, "Cost", {0, -20, 0}, kButtonWidth));
-  row.m_labelCost.push_back(LabelAt(objDisable, "Cost", {0, -20, 0}, kButtonWidth));
+  row.m_labelLocalize.push_back(LabelAt(objDisable, "Label", {0, 12, 0}, kButtonWidth));
+  row.m_labelCost.push_back(LabelAt(objEnable, "Cost", {0, -12, 0}, kButtonWidth));
+  row.m_labelCost.push_back(LabelAt(objDisable, "Cost", {0, -12, 0}, kButtonWidth));
   PimTools::SetActive(objEnable, false);
   PimTools::SetActive(objDisable, false);
 }
@@ -50,15 +54,17 @@ void BuildRow(GameObject& root) {
   root.SetLayer(PimTools::NameToLayer("UI"));
   auto* row = root.AddComponent<UIWeaponListItem>();
   UT::MakeButton(&root, "Back", [row] { row->OnClick(); }, kRowWidth, kRowHeight - 6);
-  row->m_spriteIcon = UT::MakeSprite(&root, "Icon", {}, 80, 80);
-  row->m_spriteIcon->transform().SetLocalPosition({-160, -5, 0});
-  row->m_spriteTag = UT::MakeSprite(&root, "Tag", {}, 60, 24);
-  row->m_spriteTag->transform().SetLocalPosition({-175, 40, 0});
-  row->m_labelSlotNumber = LabelAt(&root, "SlotNumber", {-130, 40, 0}, 40);
-  row->m_labelSlotName = LabelAt(&root, "SlotName", {-30, 40, 0}, 160);
-  row->m_labelWeaponName = LabelAt(&root, "WeaponName", {-20, 12, 0}, 220);
-  row->m_labelWeaponLevel = LabelAt(&root, "WeaponLevel", {-60, -14, 0}, 100);
-  row->m_labelDMG = LabelAt(&root, "DMG", {-20, -40, 0}, 220);
+  // The size tag and the slot's number above the icon; the slot's name, the weapon's name and level and the
+  // damage in the text column.
+  row->m_spriteIcon = UT::MakeSprite(&root, "Icon", {}, Layout::kIconSize, Layout::kIconSize);
+  row->m_spriteIcon->transform().SetLocalPosition({Layout::kIconX, -14, 0});
+  row->m_spriteTag = UT::MakeSprite(&root, "Tag", {}, 48, kLine);
+  row->m_spriteTag->transform().SetLocalPosition({-180, 40, 0});
+  row->m_labelSlotNumber = LabelAt(&root, "SlotNumber", {-133, 40, 0}, 40);
+  row->m_labelSlotName = LabelAt(&root, "SlotName", {Layout::kTextX, 40, 0});
+  row->m_labelWeaponName = LabelAt(&root, "WeaponName", {Layout::kTextX, 14, 0});
+  row->m_labelWeaponLevel = LabelAt(&root, "WeaponLevel", {Layout::kTextX, -10, 0});
+  row->m_labelDMG = LabelAt(&root, "DMG", {Layout::kTextX, -34, 0});
   // Open, buy-skill and level-up, in the order of the fixed labels.
   MakeButtonPair(*row, "Open", [row] { row->OnClickLevelUp(); }, row->m_objBtnOpenEnable, row->m_objBtnOpenDisable);
   MakeButtonPair(*row, "BuySkill", [row] { row->OnClickBuySkill(); }, row->m_objBtnBuySkillEnable,
@@ -68,13 +74,14 @@ void BuildRow(GameObject& root) {
   row->m_UIBtnPressed = row->m_objBtnLevelUpEnable->AddComponent<UIButtonPressed>();
   if (auto* live = row->m_objBtnLevelUpEnable->GetComponent<engine::Button>())
     live->onPress = [p = row->m_UIBtnPressed](bool b) { p->OnPress(b); };
+  // What the next level adds, just above the button.
   row->m_labelDMG1 = LabelAt(row->m_objBtnLevelUpEnable, "DMG1", {0, 48, 0}, kButtonWidth);
   row->m_labelDMG2 = LabelAt(row->m_objBtnLevelUpDisable, "DMG2", {0, 48, 0}, kButtonWidth);
   engine::Sprite* lock = UT::MakeSprite(&root, "Lock", "btn_lock", kButtonWidth, kButtonHeight);
   lock->transform().SetLocalPosition(kButtonPos);
   row->m_objBtnLock = &lock->gameObject();
-  row->m_labelLocalize.push_back(LabelAt(row->m_objBtnLock, "UnLock", {0, 10, 0}, kButtonWidth));
-  row->m_labelRequireLevel = LabelAt(row->m_objBtnLock, "RequireLevel", {0, -20, 0}, kButtonWidth);
+  row->m_labelLocalize.push_back(LabelAt(row->m_objBtnLock, "UnLock", {0, 12, 0}, kButtonWidth));
+  row->m_labelRequireLevel = LabelAt(row->m_objBtnLock, "RequireLevel", {0, -12, 0}, kButtonWidth);
   PimTools::SetActive(row->m_objBtnLock, false);
 }
 

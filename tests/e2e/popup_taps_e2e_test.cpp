@@ -1,6 +1,6 @@
 // Taps outside a popup, in the real game scene: every popup that waits for an answer holds them, so no
 // tap reaches the HUD or a side menu under it; the stage banners, which do not pause, leave the HUD to
-// the player.
+// the player. An open side menu keeps the taps on it from the HUD under it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,10 @@
 #include "ui/UINormalAttack.h"
 #include "ui/UIPopUpTemplate.h"
 #include "ui/UIVRControl.h"
+#include "menus/UISideMenu.h"
+#include "menus/UISpaceShip.h"
+#include "menus/UIWeapon.h"
+#include "menus/UIArtifact.h"
 
 namespace {
 
@@ -94,6 +98,44 @@ TEST_F(PopupTaps, EveryPopupThatWaitsForAnAnswerHoldsTheTapsOutsideItsFrame) {
     ASSERT_TRUE(RunUntil([&] { return popups->openPopups().empty(); }, 30)) << out.str();
   }
   EXPECT_GT(bannersAlone, 0);
+}
+
+// A tap on an open side menu, on a row or between them, stays on the menu; the HUD it lies over (the
+// stick) takes no tap while it is open, and the HUD beside it (the menu buttons) still does.
+TEST_F(PopupTaps, AnOpenSideMenuTakesTheTapsOnItAndLeavesTheHudBesideIt) {
+  Boot();
+  ASSERT_TRUE(RunUntil([this] {
+    mode = e->FindObjectOfType<GameMode>();
+    return mode && mode->GetPhase() == GMP_Play && PopUpManager::Instance()->openPopups().empty();
+  })) << out.str();
+  UIGameManager* hub = mode->m_getUIGameManager;
+  auto screenOf = [&](const engine::GameObject* go) {
+    engine::Vector3 s = hub->m_UICamera->WorldToScreenPoint(go->transform().position());
+    return engine::Vector2{s.x, s.y};
+  };
+  const engine::Vector2 stick = screenOf(&hub->m_UIVRControl->m_VRStick->gameObject());
+  engine::GameObject* optionButton = &hub->transform().Find("Menu/Option")->gameObject();
+  const engine::Vector2 option = screenOf(optionButton);
+  ASSERT_EQ(engine::Pointer::HitTest(*e, stick), &hub->m_UIVRControl->m_VRStick->gameObject());
+  struct Panel {
+    const char* name;
+    void (UIGameManager::*open)();
+    UISideMenu* menu;
+  } panels[] = {{"ship", &UIGameManager::OnClickSpaceShip, hub->m_UISpaceShip},
+                {"slots", &UIGameManager::OnClickWeapon, hub->m_UIWeapon},
+                {"artifacts", &UIGameManager::OnClickArtifact, hub->m_UIArtifact}};
+  for (const Panel& p : panels) {
+    SCOPED_TRACE(p.name);
+    (hub->*p.open)();
+    ASSERT_TRUE(RunUntil([&] { return !p.menu->IsSliding(); }, 2));
+    // The menu's lower part, below its rows where there are few, over the stick.
+    EXPECT_TRUE(Under(engine::Pointer::HitTest(*e, stick), &p.menu->gameObject()))
+        << "a tap on the menu reached " << engine::Pointer::HitTest(*e, stick)->name();
+    EXPECT_EQ(engine::Pointer::HitTest(*e, option), optionButton);
+    p.menu->OnClickClose();
+    ASSERT_TRUE(RunUntil([&] { return !p.menu->gameObject().activeSelf(); }, 2));
+  }
+  EXPECT_EQ(engine::Pointer::HitTest(*e, stick), &hub->m_UIVRControl->m_VRStick->gameObject());
 }
 
 }  // namespace

@@ -99,11 +99,14 @@ TEST(SideMenuFrame, TheFramesClipFollowsTheBackgroundSoAReopenedMenuShowsItsCont
   engine::GameObject* go = e.Create("Menu");
   go->SetActive(false);
   auto* menu = go->AddComponent<UISideMenu>();
-  UISideMenu::MakeFrame(*go, *menu, {.height = kOpenHeight, .minValue = kMinHeight});
+  const UISideMenuFrame frame = UISideMenu::MakeFrame(*go, *menu, {.height = kOpenHeight, .minValue = kMinHeight});
+  ASSERT_GT(frame.header, 0);
   for (int round = 0; round < 2; ++round) {
     PimTools::SetActive(go, true);
     for (int i = 0; i < 20; ++i) e.Step(kDt);
-    EXPECT_EQ(menu->m_panelContents->baseClipRegion.w, kOpenHeight) << round;
+    // The contents fill the background below the header that holds the close control.
+    EXPECT_EQ(menu->m_panelContents->baseClipRegion.w, kOpenHeight - frame.header) << round;
+    EXPECT_EQ(menu->m_panelContents->baseClipRegion.y, -frame.header - (kOpenHeight - frame.header) / 2.0f) << round;
     menu->OnClickClose();
     for (int i = 0; i < 20; ++i) e.Step(kDt);
     EXPECT_EQ(menu->m_panelContents->baseClipRegion.w, kMinHeight) << round;
