@@ -36,15 +36,17 @@ constexpr int cPadButtonSize = 150;
 constexpr Vector3 cAttackPos{500, -210, 0};  // bottom right
 constexpr int cAttackSize = 170;
 constexpr float cClickEffectTime = 0.2f;
-constexpr Vector3 cMenuPos{530, 190, 0};       // right edge: two columns of menu buttons, top down
+// The HUD's places, so that no widget lies over another (the banners slide in at the top centre, the
+// goods below them; the stage strip and under it the menu buttons on the right).
+constexpr Vector3 cMenuPos{466, 54, 0};        // right edge, under the stage strip: three columns, top down
 constexpr float cMenuGap = 64;
-constexpr int cMenuColumns = 2;
+constexpr int cMenuColumns = 3;
 constexpr int cMenuButtonSize = 56;
 constexpr int cMarkSize = 24;
 constexpr Vector3 cTopPos{0, 400, 0};          // the banners' anchor: parked just above the top edge
 constexpr Vector3 cPlayerInfoPos{-460, 300, 0};
 constexpr Vector3 cBuffInfoPos{-600, 220, 0};
-constexpr Vector3 cStageStatePos{480, 300, 0};
+constexpr Vector3 cStageStatePos{500, 255, 0};  // its badges stay on the screen on every stage
 constexpr int cSkillButtonCount = 4;
 constexpr Vector3 cSkillPos{330, -280, 0};     // the first button; the others go left
 constexpr float cSkillGap = 125;

@@ -5,9 +5,11 @@
 
 namespace {
 
-constexpr engine::Vector3 kGoldPos{-120, 320, 0};
-constexpr engine::Vector3 kGemPos{120, 320, 0};
+// Below the wave and boss bars, which slide in at the top centre.
+constexpr engine::Vector3 kGoldPos{-200, 262, 0};
+constexpr engine::Vector3 kGemPos{40, 262, 0};
 constexpr int kIconSize = 40;
+constexpr int kCountWidth = 100;
 
 void SetCount(UICountAnimation* counter, double dCount) {
   if (counter) counter->SetMaxCount(dCount);
@@ -21,8 +23,9 @@ UICountAnimation* MakeCounter(engine::GameObject* parent, const char* name, cons
   engine::GameObject* go = UITemplateTools::MakeChild(parent, name);
   go->transform().SetLocalPosition(pos);
   landing = &UITemplateTools::MakeSprite(go, "Icon", icon, kIconSize, kIconSize)->transform();
-  engine::Label* label = UITemplateTools::MakeLabel(go, "Count", 200, kIconSize);
-  label->transform().SetLocalPosition({kIconSize + 100.0f / 2, 0, 0});
+  engine::Label* label = UITemplateTools::MakeLabel(go, "Count", kCountWidth, kIconSize);
+  label->transform().SetLocalPosition({kIconSize / 2.0f + 4 + kCountWidth / 2.0f, 0, 0});
+  label->alignment = engine::TextAlignment::Left;  // the amount right beside its icon
   return label->gameObject().AddComponent<UICountAnimation>();
 }
 
