@@ -327,6 +327,24 @@ constexpr const char* kQuestRowPath = "UI/Prefabs/UIQuestListItem";
 constexpr const char* kVideoRowPath = "UI/Prefabs/UIAdsRewardItem";
 constexpr const char* kStarPath = "UI/Prefabs/UI_Star";
 constexpr int kRowWidth = 900, kRowHeight = 120;
+// A quest row's right part: the caption or claim button above, the reward's icon and count below it.
+constexpr float kCaptionY = 20, kRewardY = -34;
+constexpr int kClaimWidth = 160, kClaimHeight = 48, kRewardIconSize = 36;
+
+void SetSize(engine::Button* button, int width, int height) {
+  if (auto* sprite = button ? button->gameObject().GetComponent<engine::Sprite>() : nullptr)
+    sprite->SetDimensions(width, height);
+}
+
+engine::Sprite* RewardIcon(engine::GameObject* look) {
+  engine::Sprite* icon = UITemplateTools::MakeSprite(look, "RewardIcon", {}, kRewardIconSize, kRewardIconSize);
+  icon->transform().SetLocalPosition({-30, kRewardY, 0});
+  return icon;
+}
+
+engine::Label* RewardCount(engine::GameObject* look) {
+  return UIMenuTemplates::MakeLabelAt(look, "RewardCount", 30, kRewardY, 80, 30);
+}
 
 void RegisterStar(engine::Resources& resources) {
   UIMenuTemplates::RowTemplate(resources, kStarPath, [](engine::GameObject& root) {
@@ -346,21 +364,24 @@ const engine::Template* QuestRow(engine::Resources& resources) {
     row->m_labelQuestDescription = UIMenuTemplates::MakeLabelAt(&root, "Description", -150, 0, 380, 30);
     row->m_spriteQuestProgress = UITemplateTools::MakeSprite(&root, "Progress", "bar_quest", 380, 20);
     row->m_spriteQuestProgress->transform().SetLocalPosition({-150, -35, 0});
-    row->m_labelQuestConditionCount = UIMenuTemplates::MakeLabelAt(&root, "ConditionCount", -150, -35, 380, 24);
+    row->m_labelQuestConditionCount = UIMenuTemplates::MakeLabelAt(&root, "ConditionCount", -150, -35, 380, 20);
     row->m_tranStar = &UITemplateTools::MakeChild(&root, "Stars")->transform();
     row->m_tranStar->SetLocalPosition({60, 35, 0});
+    // Each look: its caption (on the claim button when claimable) over the reward's icon and count.
     row->m_objOn = UITemplateTools::MakeChild(&root, "On");
     row->m_objOn->transform().SetLocalPosition({330, 0, 0});
     engine::Label* onCaption = nullptr;
-    row->m_btnReward = UIMenuTemplates::MakeTextButton(row->m_objOn, "Reward", [row] { row->OnClickReward(); }, 0, 0,
-                                                       &onCaption);
-    row->m_spriteRewardIcon = UITemplateTools::MakeSprite(row->m_objOn, "RewardIcon", {}, 40, 40);
-    row->m_labelRewardCount = UIMenuTemplates::MakeLabelAt(row->m_objOn, "RewardCount", 40, -25, 100, 30);
+    row->m_btnReward = UIMenuTemplates::MakeTextButton(row->m_objOn, "Reward", [row] { row->OnClickReward(); }, 0,
+                                                       kCaptionY, &onCaption);
+    SetSize(row->m_btnReward, kClaimWidth, kClaimHeight);
+    onCaption->SetDimensions(kClaimWidth, kClaimHeight);
+    row->m_spriteRewardIcon = RewardIcon(row->m_objOn);
+    row->m_labelRewardCount = RewardCount(row->m_objOn);
     row->m_objOff = UITemplateTools::MakeChild(&root, "Off");
     row->m_objOff->transform().SetLocalPosition({330, 0, 0});
-    engine::Label* offCaption = UIMenuTemplates::MakeLabelAt(row->m_objOff, "Caption", 0, 20, 200, 30);
-    row->m_spriteRewardIcon2 = UITemplateTools::MakeSprite(row->m_objOff, "RewardIcon", {}, 40, 40);
-    row->m_labelRewardCount2 = UIMenuTemplates::MakeLabelAt(row->m_objOff, "RewardCount", 40, -25, 100, 30);
+    engine::Label* offCaption = UIMenuTemplates::MakeLabelAt(row->m_objOff, "Caption", 0, kCaptionY, kClaimWidth, 30);
+    row->m_spriteRewardIcon2 = RewardIcon(row->m_objOff);
+    row->m_labelRewardCount2 = RewardCount(row->m_objOff);
     row->m_objComplete = UITemplateTools::MakeChild(&root, "Complete");
     row->m_objComplete->transform().SetLocalPosition({330, 0, 0});
     engine::Label* done = UIMenuTemplates::MakeLabelAt(row->m_objComplete, "Caption", 0, 0, 200, 40);

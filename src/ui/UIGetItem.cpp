@@ -14,7 +14,9 @@ namespace {
 constexpr float kAddDelayStep = 0.03f;
 constexpr float kSpeedTime = 0.2f;
 constexpr float kRotateTime = 0.3f;
-constexpr int kIconSize = 40;
+// A kill's icon on the HUD; the flights over the popups draw it 2.5 times as large, which still leaves the
+// popups' texts readable around the icons leaving them.
+constexpr int kIconSize = 28;
 constexpr const char* kTemplatePath = "UI/Prefabs/GetItem";
 }  // namespace
 

@@ -17,7 +17,6 @@
 namespace {
 constexpr float kAutoCloseTime = 10.0f;
 constexpr float kFlightWait = 1.0f;
-constexpr float kGoldWithGemsX = 130;
 
 float KeyValue(std::string_view key) {
   const rtDataMethod* method = OrbaltDataManager::GetMethod();
@@ -169,7 +168,7 @@ void UIStageClearAD::SetInfo(stItemInfo rewardGoldInfo, stItemInfo rewardGemInfo
   PimTools::SetSprite(m_spriteRewardIcon, ImageOf(rewardGoldInfo.nItemIndex), false);
   if (m_tranReward) {
     engine::Vector3 p = m_tranReward->localPosition();
-    p.x = gems ? kGoldWithGemsX : 0;
+    p.x = gems ? kStageGoldWithGemsX : kStageGoldAloneX;
     m_tranReward->SetLocalPosition(p);
   }
 }

@@ -22,12 +22,16 @@ struct GoodsGroup {
   engine::Label* count = nullptr;
 };
 
-GoodsGroup MakeGoods(engine::GameObject* parent, std::string_view name, std::string_view icon, float y) {
+// A goods reward: the icon at the group's place, where its flight starts, and the amount to its right, clear
+// of the icons that leave from there.
+
+GoodsGroup MakeGoods(engine::GameObject* parent, std::string_view name, std::string_view icon, float x) {
   GoodsGroup g;
-  g.group = At(UITemplateTools::MakeChild(parent, name), 0, y);
+  g.group = At(UITemplateTools::MakeChild(parent, name), x, 0);
   g.icon = UITemplateTools::MakeSprite(g.group, "Icon", icon, 64, 64);
-  g.icon->transform().SetLocalPosition({-90, 0, 0});
-  g.count = UITemplateTools::MakeLabel(g.group, "Count", 200, 50);
+  g.count = UITemplateTools::MakeLabel(g.group, "Count", 160, 50);
+  g.count->transform().SetLocalPosition({124, 0, 0});
+  g.count->alignment = engine::TextAlignment::Left;
   return g;
 }
 
@@ -47,12 +51,11 @@ BonelEffect* MakeSuccessEffect(engine::GameObject* parent) {
 
 void BuildSuccess(UIStageSuccess& popup, engine::GameObject* content) {
   popup.m_effectSuccess = MakeSuccessEffect(content);
-  GoodsGroup gold = MakeGoods(content, "GoldReward", "icon_gold", 0);
+  GoodsGroup gold = MakeGoods(content, "GoldReward", "icon_gold", kStageGoldWithGemsX);
   popup.m_tranReward = &gold.group->transform();
   popup.m_spriteRewardIcon = gold.icon;
   popup.m_labelRewardCount = gold.count;
-  GoodsGroup gem = MakeGoods(content, "GemReward", "icon_gem", 0);
-  gem.group->transform().SetLocalPosition({-130, 0, 0});
+  GoodsGroup gem = MakeGoods(content, "GemReward", "icon_gem", kStageGemX);
   popup.m_objGemReward = gem.group;
   popup.m_labelGemRewardCount = gem.count;
   UIStageSuccess* p = &popup;
@@ -106,19 +109,18 @@ engine::GameObject* BuildOffer(engine::GameObject& root, UIStageADBase& popup) {
 void RegisterOffers(engine::Resources& resources) {
   UIPopUpTemplate::Register(resources, UI_STAGE_FAIL_AD, "UIStageFailAD", [](engine::GameObject& root) {
     auto* popup = root.AddComponent<UIStageFailAD>();
-    GoodsGroup bonus = MakeGoods(BuildOffer(root, *popup), "Reward", "icon_gold", 0);
+    GoodsGroup bonus = MakeGoods(BuildOffer(root, *popup), "Reward", "icon_gold", kStageGoldAloneX);
     popup->m_spriteRewardIcon = bonus.icon;
     popup->m_labelRewardCount = bonus.count;
   });
   UIPopUpTemplate::Register(resources, UI_STAGE_CLEAR_AD, "UIStageClearAD", [](engine::GameObject& root) {
     auto* popup = root.AddComponent<UIStageClearAD>();
     engine::GameObject* content = BuildOffer(root, *popup);
-    GoodsGroup gold = MakeGoods(content, "GoldReward", "icon_gold", 0);
+    GoodsGroup gold = MakeGoods(content, "GoldReward", "icon_gold", kStageGoldWithGemsX);
     popup->m_tranReward = &gold.group->transform();
     popup->m_spriteRewardIcon = gold.icon;
     popup->m_labelRewardCount = gold.count;
-    GoodsGroup gem = MakeGoods(content, "GemReward", "icon_gem", 0);
-    gem.group->transform().SetLocalPosition({-130, 0, 0});
+    GoodsGroup gem = MakeGoods(content, "GemReward", "icon_gem", kStageGemX);
     popup->m_objGemReward = gem.group;
     popup->m_labelGemRewardCount = gem.count;
   });

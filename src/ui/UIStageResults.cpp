@@ -28,7 +28,6 @@ constexpr float kVictoryFrom = 104, kVictoryTo = 396, kVictoryTime = 0.2f;
 constexpr float kFailCharWait = 2.5f;
 constexpr float kRewardMessageTime = 1.0f;
 constexpr float kBoxWait = 0.2f;
-constexpr float kGoldWithGemsX = 130;
 constexpr const char* kClearSound = "stage_clear";
 constexpr const char* kOKKey = "$strKey_UI_OK";
 
@@ -48,7 +47,7 @@ void PlaySound(const char* name) {
 void PlaceGoldGroup(engine::Transform* gold, bool bGems) {
   if (!gold) return;
   engine::Vector3 p = gold->localPosition();
-  p.x = bGems ? kGoldWithGemsX : 0;
+  p.x = bGems ? kStageGoldWithGemsX : kStageGoldAloneX;
   gold->SetLocalPosition(p);
 }
 

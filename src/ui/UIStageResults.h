@@ -33,6 +33,10 @@ class PlayerGameInfo;
 // Which result screen closed a cleared stage.
 enum StageSuccessType : int32_t { SST_StageClear = 0, SST_ThemeClear = 1 };
 
+// Where a result screen's goods stand: a group's origin is its icon, where the flight starts, with the amount
+// to its right; the gold stands beside the gems when there are gems, else in the middle.
+inline constexpr float kStageGoldWithGemsX = 90, kStageGoldAloneX = -86, kStageGemX = -190;
+
 // The goods flight of a result screen: item index, amount, the screen's camera, the widget's world position.
 using RewardGoodsEffectEvent = std::function<void(int, double, engine::Camera*, engine::Vector3)>;
 
