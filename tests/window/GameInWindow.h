@@ -123,19 +123,20 @@ class GameInWindow : public ::testing::Test {
 
   // ---- what the player sees ----
 
-  // The centre of the widget on the object as drawn (inside its clip region), in screen points (origin
-  // bottom-left): the topmost camera that draws it.
+  // The centre of the widget on the object as drawn on the screen (inside its clip region), in screen
+  // points (origin bottom-left): the topmost camera that draws it there.
   std::optional<engine::Vector2> SeenAt(const engine::GameObject* go) const {
     if (!go || !go->activeInHierarchy()) return std::nullopt;
     std::vector<engine::Camera*> cams = engine::RenderWalk::CamerasInDrawOrder(*e);
     std::vector<engine::DrawItem> items;
+    const engine::ScreenRect screen{0, 0, static_cast<float>(window->width()), static_cast<float>(window->height())};
     for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
       if ((*it)->targetTexture) continue;
       items.clear();
       engine::RenderWalk::Collect(*e, **it, items);
       for (const engine::DrawItem& item : items) {
         if (!dynamic_cast<const engine::Widget*>(item.source) || &item.source->gameObject() != go) continue;
-        engine::ScreenRect r = item.clipped ? item.screenRect.Intersect(item.clipRect) : item.screenRect;
+        engine::ScreenRect r = (item.clipped ? item.screenRect.Intersect(item.clipRect) : item.screenRect).Intersect(screen);
         if (r.width() <= 0 || r.height() <= 0) continue;
         return engine::Vector2{(r.xMin + r.xMax) / 2, (r.yMin + r.yMax) / 2};
       }

@@ -14,6 +14,7 @@
 #include "player/PlayerGameInfo.h"
 #include "ui/UIActiveSkill.h"
 #include "ui/UIListItemBase.h"
+#include "ui/UIMessageBox.h"
 #include "ui/UIStageResults.h"
 #include "ui/UITutorial.h"
 #include "ui/UIVRControl.h"
@@ -136,9 +137,12 @@ TEST_F(PlayInWindow, APlayerKillsBuysALevelUpInTheShipMenuAndAnswersTheResultByT
   bool levelUp = false;
   double nextAnswer = 0, nextShop = 0;
   size_t monsters = 0;
-  const double end = Now() + 300;
+  // A few minutes of play: at least kPlaySeconds, and on until all three have been done.
+  constexpr double kPlaySeconds = 150;
+  const double start = Now(), end = start + 420;
   bool shotWave = false, shotBoss = false, shotFlying = false;
-  while (Now() < end && !(kills > 0 && levelUp && resultsAnswered > 0 && Mode()->GetPhase() == GMP_Play)) {
+  while (Now() < end &&
+         !(Now() - start >= kPlaySeconds && kills > 0 && levelUp && resultsAnswered > 0 && Mode()->GetPhase() == GMP_Play)) {
     ASSERT_TRUE(Frame()) << out.str();
     GameMode* mode = Mode();
     ASSERT_NE(mode, nullptr);
@@ -279,6 +283,50 @@ TEST_F(ScreensInWindow, EveryTextOfTheHudTheSideMenusAndTheQuestsHasAPlaceOfItsO
     ExpectTextsInPlace(&Top()->gameObject(), "quests");
     while (Top()) Back(), Wait(0.4);
   }
+}
+
+// Every menu screen of the HUD, opened by its button: a tap beside it (on another menu button) does
+// nothing, and the back key closes it. With nothing open the back key asks whether to quit, and a tap
+// beside that question does nothing either; its cancel goes back to the game.
+TEST_F(ScreensInWindow, EachMenuScreenHoldsTapsBesideItAndClosesByTheBackKey) {
+  StartGame();
+  double next = 0;
+  ASSERT_TRUE(Until([&] { return Mode()->GetPhase() == GMP_Play && Popups()->openPopups().empty(); }, 120, [&] {
+    if (UIPopUp* top = Top(); top && Now() >= next && !top->IsClosing()) {
+      Answer(*top);
+      next = Now() + 0.5;
+    }
+  })) << out.str();
+  const std::optional<engine::Vector2> ship = SeenAt(HudButton("SpaceShip"));
+  ASSERT_TRUE(ship);
+  for (const char* button : {"Inventory", "Shop", "Quest", "Rank", "Option"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Tap(HudButton(button), button));
+    Wait(0.4);
+    UIPopUp* screen = Top();
+    ASSERT_NE(screen, nullptr) << "nothing opened";
+    TapAt(*ship);
+    Wait(0.4);
+    EXPECT_FALSE(Hub()->m_UISpaceShip->gameObject().activeSelf()) << "the tap beside the screen opened the ship menu";
+    EXPECT_EQ(Top(), screen);
+    Back();
+    Wait(0.4);
+    EXPECT_EQ(Top(), nullptr) << "the back key left " << PathOf(Top() ? &Top()->gameObject() : nullptr);
+    while (Top()) Back(), Wait(0.4);
+  }
+  Back();
+  Wait(0.4);
+  auto* quit = dynamic_cast<UIMessageBox*>(Top());
+  ASSERT_NE(quit, nullptr) << "no quit question";
+  const std::optional<engine::Vector2> option = SeenAt(HudButton("Option"));
+  ASSERT_TRUE(option);
+  TapAt(*option);
+  Wait(0.4);
+  EXPECT_EQ(Top(), quit) << "a tap beside the quit question opened another screen";
+  ASSERT_TRUE(Tap(quit->m_objNo, "the quit question's cancel"));
+  Wait(0.4);
+  EXPECT_EQ(Top(), nullptr);
+  EXPECT_FALSE(app->quitRequested());
 }
 
 }  // namespace
