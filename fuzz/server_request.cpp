@@ -1,15 +1,19 @@
 // The stand-in server's handling of one request: any path, any form field text, with the token of a
 // logged-in player put in when the text is a JSON object. It must answer every input with an envelope.
+// The server runs on the game's compiled design tables, so that every rule that reads them (shop, quests,
+// boxes, stage rewards, rank brackets) is reached.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "server/design_catalog.h"
 #include "server/rules.h"
 #include "server/server.h"
 
@@ -41,12 +45,11 @@ struct Fixture {
     server::Options o;
     o.dataDir = StoreFolder();
     o.seed = 1;
-    server::CatalogItem& gem = o.catalog.items[1];
-    gem.index = 1;
-    gem.itemType = server::design::kItemGoods;
-    gem.goodsType = server::design::kGoodsGem;
-    o.catalog.rebirthStage = {2, 10};
-    o.catalog.rebirthPointAddRate = {1.0f};
+    std::string why;
+    if (!server::LoadDesignCatalog(ORBALT_DATA_DIR, o.catalog, &why)) {
+      std::fprintf(stderr, "fuzz_server_request: %s\n", why.c_str());
+      std::abort();
+    }
     o.port = 0;  // the store opens with the start, on a free loopback port
     srv = std::make_unique<server::GameServer>(o);
     if (!srv->Start()) std::abort();
