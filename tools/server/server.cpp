@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "engine/log.h"
+#include "server/form.h"
 #include "server/http_front.h"
 #include "server/limits.h"
 #include "server/rules.h"
@@ -59,14 +60,8 @@ BodyRead ReadDataField(const httplib::Request& req, const httplib::ContentReader
       body.append(p, n);
       return true;
     });
-    if (!tooLarge && req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
-      httplib::Params params;
-      httplib::detail::parse_query_text(body, params);
-      if (auto it = params.find("data"); it != params.end()) {
-        out = it->second;
-        found = true;
-      }
-    }
+    if (!tooLarge && req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0)
+      found = FormField(body, "data", out);
   }
   // The library refuses a declared length over its payload limit (ours) without reading the body.
   const bool declaredTooLarge = req.get_header_value<uint64_t>("Content-Length") > limits::kMaxBodyBytes;
