@@ -11,7 +11,6 @@
 #include "player/WeaponItemInfo.h"
 #include "ui/PimTools.h"
 #include "ui/PopUpManager.h"
-#include "ui/UIFunction.h"
 #include "ui/UIPopUpTemplate.h"
 #include "ui/UITemplateTools.h"
 
@@ -156,12 +155,13 @@ void UIInventoryEnchantAsk::SetInfo(ItemInfo* itemInfo, const rtDataEnchant* dat
   m_bHasItem = itemInfo != nullptr;
   m_ItemInfo = itemInfo ? itemInfo->weak_from_this() : std::weak_ptr<ItemInfo>();
   const rtDataItem* payment = dataEnchant ? dataEnchant->linkPaymentItem.GetData() : nullptr;
-  const double count = dataEnchant ? dataEnchant->m_PaymentItemCount : 0;
+  // The price as the row has it, in full (not shortened).
+  const std::string count = std::to_string(dataEnchant ? dataEnchant->m_PaymentItemCount : 0);
   const std::string name = payment ? OrbaltDataManager::ToLocalize(payment->m_strViewName) : std::string();
   PimTools::SetLabelText(m_labelPayCountDescription,
                          TextFormat::Format(OrbaltDataManager::ToLocalize("$strKey_Enchant_Pay_Description"), name,
-                                            UIFunction::GetMeasureString(count)));
-  PimTools::SetLabelText(m_labelPayCount, "-" + UIFunction::GetMeasureString(count));
+                                            count));
+  PimTools::SetLabelText(m_labelPayCount, "-" + count);
 }
 
 void UIInventoryEnchantAsk::OnClickEnchant() {
@@ -195,7 +195,7 @@ void UIInventoryDisassembleAsk::SetInfo(WeaponItemInfo* weaponItemInfo) {
   m_bDisassemble = false;
   m_lWeaponUID = weaponItemInfo ? weaponItemInfo->GetItemUID() : 0;
   const int gems = weaponItemInfo ? GlobalFunction::GetDisassembleGetGemCount(weaponItemInfo) : 0;
-  PimTools::SetLabelText(m_labelGetCount, "+" + UIFunction::GetMeasureString(static_cast<double>(gems)));
+  PimTools::SetLabelText(m_labelGetCount, "+" + std::to_string(gems));
 }
 
 void UIInventoryDisassembleAsk::OnDisassemble() {

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MenuAssets.h"
 #include "core/ResourceManager.h"
+#include "core/TextFormat.h"
 #include "data/OrbaltDataManager.h"
 #include "data/rtDataMethod.h"
 #include "data/rtDataRows.h"
@@ -18,7 +20,6 @@
 #include "player/GlobalFunction.h"
 #include "player/PlayerGameInfo.h"
 #include "ui/PopupFixture.h"
-#include "ui/UIFunction.h"
 #include "ui/UIMessageBox.h"
 
 namespace {
@@ -88,15 +89,22 @@ TEST_F(EnchantScreens, TheQuestionsReportOnlyAfterOKHoweverElseTheyClose) {
 }
 
 TEST_F(EnchantScreens, TheQuestionsShowThePaymentAndTheGemsOfTheWeaponsGrade) {
-  const rtDataEnchant* next = Weapon(kTarget)->GetDataEnchant(1);
+  auto* next = const_cast<rtDataEnchant*>(Weapon(kTarget)->GetDataEnchant(1));
   ASSERT_NE(next, nullptr);
-  auto* ask = manager->OpenPopUpUI<UIInventoryEnchantAsk>(UI_ENCHANT_ASK);
-  ask->SetInfo(nullptr, next);
-  const std::string count = UIFunction::GetMeasureString(static_cast<double>(next->m_PaymentItemCount));
-  EXPECT_EQ(ask->m_labelPayCount->text, "-" + count);
+  const int32_t designed = next->m_PaymentItemCount;
   const std::string name = OrbaltDataManager::ToLocalize(next->linkPaymentItem.GetData()->m_strViewName);
-  EXPECT_NE(ask->m_labelPayCountDescription->text.find(name), std::string::npos);
-  EXPECT_NE(ask->m_labelPayCountDescription->text.find(count), std::string::npos);
+  auto* ask = manager->OpenPopUpUI<UIInventoryEnchantAsk>(UI_ENCHANT_ASK);
+  // The price in full, however large: never the shortened form of the goods counters ("7.50K").
+  for (const auto& [price, shown] : std::vector<std::pair<int32_t, std::string>>{
+           {40, "40"}, {7500, "7500"}, {1234567, "1234567"}, {designed, std::to_string(designed)}}) {
+    SCOPED_TRACE(price);
+    next->m_PaymentItemCount = price;
+    ask->SetInfo(nullptr, next);
+    EXPECT_EQ(ask->m_labelPayCount->text, "-" + shown);
+    EXPECT_EQ(ask->m_labelPayCountDescription->text,
+              TextFormat::Format(OrbaltDataManager::ToLocalize("$strKey_Enchant_Pay_Description"), name, shown));
+  }
+  next->m_PaymentItemCount = designed;
 
   auto* dis = manager->OpenPopUpUI<UIInventoryDisassembleAsk>(UI_DISASSEMBLE_ASK);
   dis->SetInfo(Weapon(kOtherKind));  // grade B: the third entry of the design list
