@@ -1,6 +1,6 @@
 #include "menus/UIQuestScreens.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 
 #include "core/ResourceManager.h"
@@ -17,11 +17,8 @@
 #include "ui/UITab.h"
 
 std::string QuestRemainTimeText(double dSeconds) {
-  const auto span = std::chrono::milliseconds(static_cast<int64_t>(std::max(0.0, dSeconds) * 1000));
-  // Hours only when there are any, all of them (a day and more included).
-  const bool bDays = span >= std::chrono::hours(24);
-  return TremicFunction::FormatRemainTime(span, bDays, !bDays, true, true, false, false, bDays, false, false, true,
-                                          true, false);
+  return TremicFunction::FormatRemainTime(TremicFunction::TimeSpanFromSeconds(std::max(0.0, dSeconds)), false, false,
+                                          true, true, false, true, false, false, false, false, false, false);
 }
 
 // ---- quest row ----

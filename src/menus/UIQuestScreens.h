@@ -27,8 +27,8 @@ class QuestInfo;
 class rtDataItem;
 class UIStar;
 
-// The remaining time of a countdown: hours (all of them) when there are any, then minutes and seconds, two
-// digits each, joined by ":".
+// The remaining time of the video row's countdown: its minutes and seconds, two digits each, joined by ":".
+// Hours are not shown (the designed cool-downs stay below one).
 std::string QuestRemainTimeText(double dSeconds);
 
 class UIQuestListItem : public UIListItemBase {

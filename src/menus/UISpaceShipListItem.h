@@ -185,7 +185,8 @@ class UISpaceShipListItemAdsBuff : public UISpaceShipListItem {
   void OnShowAdsDone();
   void OnShowADSDoneSuccess();
 
-  // The time text of the lock label: minutes and seconds, with the hours in front when there are any.
+  // The time text of the lock label: minutes and seconds, two digits each; hours are not shown (the designed
+  // waits stay below one).
   static std::string RemainTimeText(float fSeconds);
 
  private:

@@ -22,7 +22,6 @@
 namespace {
 
 using SCT = CommDefine::SpecialContentsType;
-constexpr int64_t kMillisecondsPerHour = 3'600'000;
 
 std::string Localize(std::string_view key) { return OrbaltDataManager::ToLocalize(key); }
 
@@ -31,9 +30,7 @@ bool IsShowable() { return AdsManager::Instance() && AdsManager::Instance()->IsS
 }  // namespace
 
 std::string UISpaceShipListItemAdsBuff::RemainTimeText(float fSeconds) {
-  const bool bHours = std::llround(static_cast<double>(fSeconds) * 1000.0) >= kMillisecondsPerHour;
-  // Whole days count as hours, so that a long wait never drops a part.
-  return TremicFunction::FormatRemainTime(fSeconds, bHours, false, true, true, false, true, bHours);
+  return TremicFunction::FormatRemainTime(fSeconds, false, false, true, true, false, true, false);
 }
 
 void UISpaceShipListItemAdsBuff::SetLocalize() {

@@ -1,6 +1,6 @@
 // The quest screens and the hub's quest reward road: the video row on top and the quest rows from slot 1,
-// a row's looks, stars and counts, the video row's countdown with its hours, and a claimed reward that is
-// credited once however its popup closes and whatever the reply carries.
+// a row's looks, stars and counts, the video row's countdown in minutes and seconds, and a claimed reward
+// that is credited once however its popup closes and whatever the reply carries.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -141,7 +141,7 @@ TEST_F(Quest, TheClaimButtonHandsItsQuestToTheHub) {
   EXPECT_EQ(claimed, (std::vector<QuestInfo*>{row->m_QuestInfo}));
 }
 
-TEST_F(Quest, TheVideoRowCountsDownWithItsHoursThenWaitsForAVideo) {
+TEST_F(Quest, TheVideoRowCountsDownInMinutesAndSecondsThenWaitsForAVideo) {
   LoadQuests(1);
   const engine::DateTime now = engine::DateTime::UtcNow();
   struct Case {
@@ -151,9 +151,10 @@ TEST_F(Quest, TheVideoRowCountsDownWithItsHoursThenWaitsForAVideo) {
     std::string text;
     bool on;
   } cases[] = {
-      {"hours", 3723, true, "01:02:03", false},
       {"minutes", 123, true, "02:03", false},
-      {"a day", 90000, true, "25:00:00", false},
+      {"the last second", 1, true, "00:01", false},
+      {"the hours are not shown", 3723, true, "02:03", false},
+      {"nor a day", 90000, true, "00:00", false},
       {"no video", -5, false, Loc("$strKey_UI_AdsReady"), false},
       {"ready", -5, true, Loc("$strKey_UI_ShowAds"), true},
   };

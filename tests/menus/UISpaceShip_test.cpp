@@ -6,11 +6,13 @@
 
 #include "ShipMenuFixture.h"
 #include "data/rtDataMethod.h"
+#include "data/rtDataRows.h"
 #include "menus/UICharacterInfo.h"
 #include "menus/UIRebirthScreens.h"
 #include "menus/UISkillInfo.h"
 #include "menus/UISpaceShipInfo.h"
 #include "net/WebNetwork.h"
+#include "support/DesignData.h"
 #include "ui/UIMessageBox.h"
 
 namespace shiptest {
@@ -297,15 +299,33 @@ TEST_F(ShipMenu, AFastDoubleTapOnAQuestionsOKAsksOnce) {
   }
 }
 
-TEST(ShipMenuTimes, RemainingTimesShowTheirHoursWhenThereAreAny) {
+// Minutes and seconds only: whole hours are dropped, so 1 h 5 min 3 s reads 05:03.
+TEST(ShipMenuTimes, RemainingTimesShowMinutesAndSecondsOnly) {
   struct Case {
     float seconds;
     const char* text;
   };
-  for (Case c : {Case{303, "05:03"}, Case{0, "00:00"}, Case{3599, "59:59"}, Case{3903, "01:05:03"},
-                 Case{90000, "25:00:00"}}) {
+  for (Case c : {Case{303, "05:03"}, Case{0, "00:00"}, Case{7.2f, "00:07"}, Case{59.9996f, "01:00"},
+                 Case{3599, "59:59"}, Case{3903, "05:03"}, Case{90000, "00:00"}}) {
     EXPECT_EQ(UISpaceShipListItemAdsBuff::RemainTimeText(c.seconds), c.text) << c.seconds;
   }
+}
+
+// The countdowns drop hours, so no designed wait may reach one: a video row waits at most its cool time
+// after a boost of its linked buff, and the quest list's video row the ads cool time.
+TEST(ShipMenuTimes, NoDesignedVideoWaitReachesAnHour) {
+  ASSERT_TRUE(orbalt_test::LoadDesignData(rtDataEnum::TABLE::LanguageEnglish));
+  const rtDataMethod* method = OrbaltDataManager::GetMethod();
+  size_t rows = 0;
+  for (const rtDataSpecialContents* c : method->Rows<rtDataSpecialContents>()) {
+    const rtDataBuff* buff = c->linkSpecialBuff.GetData();
+    EXPECT_LT(c->m_fCoolTime + (buff ? buff->m_fBuffTime : 0.0f), 3600.0f) << c->Index;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0u);
+  const rtDataKeyValue* questVideo = method->GetKeyValue("InGameShowAdsCoolTime");
+  ASSERT_NE(questVideo, nullptr);
+  EXPECT_LT(questVideo->m_fValue, 3600.0f);
 }
 
 }  // namespace
