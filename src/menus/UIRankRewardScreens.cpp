@@ -114,7 +114,9 @@ engine::Routine UIRankReward::RewardSequence() {
   if (OnRewardGoodsEffectEvent) {
     RewardGoodsEffectEvent flight = OnRewardGoodsEffectEvent;
     const engine::Transform* from = m_spriteRewardItemIcon1 ? &m_spriteRewardItemIcon1->transform() : &transform();
-    flight(m_RewardResult.indexRewadItem1, m_RewardResult.indexRewadItemCount1, m_PopupCamera, from->position());
+    // The reply's gems, shown only: the merge has credited the claim, and the counter rises no further
+    // than what is held.
+    flight(m_RewardResult.indexRewadItem1, m_RewardInfo.m_nRewardGem, m_PopupCamera, from->position());
   }
   co_await engine::WaitForSeconds(kFlightWait);
   const std::vector<std::vector<CItemInfoPtr>> reveals = m_RewardInfo.m_listRewardItem;

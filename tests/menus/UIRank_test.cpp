@@ -308,7 +308,7 @@ TEST_F(RankResult, TheClaimIsCreditedOnceByItsMergeWhateverIsFlownOrRevealed) {
     EXPECT_EQ(RevealsSeen(p), c.reveals);
     EXPECT_FALSE(p->IsOpened());
     EXPECT_EQ(state->GetDiaCount(), 350);
-    EXPECT_EQ(flown, c.flight ? std::vector<double>{300} : std::vector<double>{}) << "the reward is shown, not the balance";
+    EXPECT_EQ(flown, c.flight ? std::vector<double>{350} : std::vector<double>{}) << "the reply's gems fly";
     EXPECT_FALSE(manager->IsPopupUIOpened(UI_SCREENBLOCK));
   }
 }
