@@ -223,22 +223,20 @@ void GameMode::UpdateAndroidBackkey() {
 
 bool GameMode::UpdateAndroidBackkeyMode() { return false; }
 
+// Once the fail request is out the waves go on until the stage is set up again, but the stage moves on to
+// no boss and no clear (UpdateWave, and the boss checks here).
 void GameMode::UpdatePhase_Play() {
   if (m_bPause) return;
-  if (!m_bStageFailed) {  // once the fail request is out no more waves come
-    UpdateWave();
-    UpdateMonsterSpawn();
-  }
+  UpdateWave();
+  UpdateMonsterSpawn();
   UpdateUnit();
 }
 
 void GameMode::UpdatePhase_Boss() {
   if (m_bPause) return;
-  if (!m_bStageFailed) {
-    if (!m_bBossBattle) RetryBossSpawn();
-    UpdateWaveBossBattle();
-    UpdateMonsterSpawn();
-  }
+  if (!m_bBossBattle && !m_bStageFailed) RetryBossSpawn();
+  UpdateWaveBossBattle();
+  UpdateMonsterSpawn();
   UpdateUnit();
   // Only a boss that was made can end the fight, and not once it has failed.
   if (!m_bStageFailed && m_bBossBattle && m_eGameModePhase == GMP_Boss && m_UnitManager->GetBoss().empty())

@@ -74,7 +74,8 @@ void GameMode::UpdateWave() {
   if (!IsWaveDue() || !m_dataCurStage) return;
   const auto& groups = m_dataCurStage->linkWaveMonsterGroup;
   if (static_cast<size_t>(m_nWaveIndex) >= groups.Size()) {
-    if (m_UnitManager && m_UnitManager->GetMonsters().empty()) OnPhase_BossStart();
+    // A failed stage waits for its fail reply here: neither its boss nor its clear may follow.
+    if (!m_bStageFailed && m_UnitManager && m_UnitManager->GetMonsters().empty()) OnPhase_BossStart();
     return;
   }
   QueueWaveGroup(GroupAt(groups, m_nWaveIndex++));

@@ -22,11 +22,20 @@ class WaveMode final : public GameMode {
  public:
   int bossStarts = 0;
   bool killAll = false;  // every monster and pick-up dies in each frame, after the spawn step
+  bool phaseStep = false;  // the controller's own phase steps run instead (UpdatePhase_Play, UpdatePhase_Boss)
 
   WaveMode() { m_eGameModePhase = GMP_Play; }
   void Start() override {}
   // The waves' part of the per-frame step: phase Play or Boss, never paused.
   void Update() override {
+    if (phaseStep) {
+      if (killAll) KillAll();
+      if (m_eGameModePhase == GMP_Play)
+        UpdatePhase_Play();
+      else if (m_eGameModePhase == GMP_Boss)
+        UpdatePhase_Boss();
+      return;
+    }
     if (m_eGameModePhase == GMP_Play)
       UpdateWave();
     else if (m_eGameModePhase == GMP_Boss)

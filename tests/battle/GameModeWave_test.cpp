@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,15 +252,81 @@ TEST_F(WaveTest, AnOpenedPickUpStartsItsSkillAndPaysNothingElse) {
   EXPECT_EQ(state->GetFeverPoint(), 0);
 }
 
-// The ship's dead event comes 2 s after its death: once the stage is won it fails nothing.
+// The fail request goes out and stays out (its reply would set the stage up again).
+void HoldTheFailRequest(WaveTest& t) {
+  t.http.SetResponder([](const engine::HttpRequest& request) -> std::optional<engine::FakeHttp::Answer> {
+    if (request.url.ends_with("stage/stageFail")) return std::nullopt;
+    engine::FakeHttp::Answer down;
+    down.error = "down";
+    return down;
+  });
+}
+
+// While the fail request is out the waves go on (groups come, monsters spawn), but the stage moves on to
+// neither its boss nor its clear.
+TEST_F(WaveTest, OnceTheFailRequestIsOutTheWavesGoOnButNoBossFollows) {
+  HoldTheFailRequest(*this);
+  mode->phaseStep = true;
+  UseStage({{{101}, {2}}, {{102}, {2}}}, {3, 2});
+  Step();
+  ASSERT_EQ(mode->m_nWaveIndex, 1);
+  mode->OnPhase_Fail();
+  Step(2);  // the wave's report goes first
+  ASSERT_EQ(Requests("stage/stageFail"), 1u);
+  RunFor(2.1f);
+  EXPECT_EQ(mode->m_nWaveIndex, 2) << "the next group came on its timer";
+  RunFor(1.0f);
+  EXPECT_TRUE(mode->m_listSpawnMonsterIndex.empty());
+  EXPECT_EQ(mode->GetUnitManager()->GetMonsters().size(), 4u);
+  mode->killAll = true;
+  RunFor(1.0f);
+  EXPECT_EQ(mode->bossStarts, 0) << "every group came and the field is clear, but the stage has failed";
+  EXPECT_EQ(mode->GetPhase(), GMP_Play);
+  EXPECT_EQ(Requests("stage/stageClear"), 0u);
+  EXPECT_EQ(Requests("stage/stageFail"), 1u);
+}
+
+TEST_F(WaveTest, OnceTheFailRequestIsOutTheBossWavesGoOnButNoClearFollows) {
+  HoldTheFailRequest(*this);
+  UseStage({{{101}, {1}}}, {3}, {{{102}, {1}}, {{103}, {1}}}, {5, 5});
+  mode->phaseStep = true;
+  mode->m_eGameModePhase = GMP_Boss;
+  mode->m_bBossBattle = true;  // its boss already gone: the fight would be won
+  mode->OnPhase_Fail();
+  Step(2);
+  ASSERT_EQ(Requests("stage/stageFail"), 1u);
+  EXPECT_EQ(mode->m_nWaveIndex, 1) << "the idle field calls the first boss group";
+  RunFor(0.6f);
+  EXPECT_TRUE(mode->m_listSpawnMonsterIndex.empty());
+  EXPECT_EQ(mode->GetUnitManager()->GetMonsters().size(), 1u);
+  EXPECT_EQ(mode->GetPhase(), GMP_Boss);
+  EXPECT_EQ(Requests("stage/stageClear"), 0u);
+}
+
+// The ship's dead event comes 2 s after its death: in the fight it starts the fail road (without a fail
+// popup, the fail request at once); once the stage is won, or between stages, it fails nothing.
 TEST_F(WaveTest, ThePlayersDeathCountsOnlyDuringTheFight) {
-  for (GameModePhase phase : {GMP_StageClear, GMP_Next, GMP_Boss}) {
+  HoldTheFailRequest(*this);  // nothing moves the stage on while a case looks
+  struct Case {
+    GameModePhase phase;
+    bool fails;
+  } cases[] = {{GMP_StageClear, false}, {GMP_Next, false}, {GMP_ReStage, false},
+               {GMP_Play, true},        {GMP_BossReady, true}, {GMP_Boss, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
     log.Clear();
-    player->InitState();
-    mode->m_eGameModePhase = phase;
+    mode->StartStage();  // a fresh stage; the player whole again
+    for (const auto& op : http.pending()) http.Fail(op, "down");
+    Step(2);
+    const size_t before = Requests("stage/stageFail");
+    mode->m_eGameModePhase = c.phase;
     player->OnHit(1e12, false);
-    RunFor(Player::kDeadEventDelay + 0.1f);
-    EXPECT_EQ(log.Contains("the player's death outside the fight is ignored"), phase != GMP_Boss) << phase;
+    ASSERT_TRUE(player->IsDead());
+    RunFor(Player::kDeadEventDelay - 0.1f);
+    EXPECT_EQ(Requests("stage/stageFail"), before) << "before the ship's dead event";
+    RunFor(0.2f);
+    EXPECT_EQ(Requests("stage/stageFail"), before + (c.fails ? 1 : 0));
+    EXPECT_EQ(log.Contains("the player's death outside the fight is ignored"), !c.fails);
   }
 }
 
