@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "battle/AIManager.h"
 #include "battle/Projectile.h"
 #include "battle/ProjectileInfo.h"
 #include "battle/ProjectileManager.h"
@@ -206,18 +207,36 @@ TEST_F(LaserTest, LeavingAndComingBackWithinTheIntervalGivesNoEarlyHit) {
   EXPECT_EQ(HitsOn(m), 2u);
 }
 
+// A laser whose shooter has died hits nothing more. Fired through the shooter's own projectiles, it goes
+// back with them at the death; held elsewhere, it runs out its time without a hit and goes back then.
 TEST_F(LaserTest, ADeadShootersLaserStopsHittingAndGoesBackWithItsProjectiles) {
-  Monster* shooter = Spawn(101, {-5, 0, 0}, 10);
-  info.SetInfo(shooter, &row, 1, &gun->transform());
-  shots.SetEvent([this]() -> const UnitList& { return units->GetAllys(); });
-  Record(player);
-  Fire({0, -3, 0});
-  while (hits.empty()) Frames();
-  shooter->OnHit(1e9, false);
-  Frames(30);
-  EXPECT_EQ(hits.size(), 1u);
-  shots.DelAllProjectile();
-  ExpectAllBack("Projectile_Laser", 1);
+  for (bool own : {true, false}) {
+    SCOPED_TRACE(own ? "the shooter's own" : "held elsewhere");
+    Monster* shooter = Spawn(101, {-5, 0, 0}, 10);
+    ASSERT_NE(shooter->GetAIManager(), nullptr);
+    ProjectileManager& fired = own ? *shooter->GetAIManager()->GetProjectileManager() : shots;
+    info.SetInfo(shooter, &row, 1, &gun->transform());
+    fired.SetEvent([this]() -> const UnitList& { return units->GetAllys(); });
+    Record(player);
+    hits.clear();
+    ASSERT_NE(fired.AddProjectile(&info, {0, -3, 0}, {0, 1, 0}), nullptr);
+    for (int frame = 0; frame < 32 && hits.empty(); ++frame) {
+      Frames();
+      fired.OnUpdate();
+    }
+    ASSERT_EQ(hits.size(), 1u) << "the laser never reached the player";
+    shooter->OnHit(1e9, false);
+    ASSERT_TRUE(shooter->IsDead());
+    EXPECT_EQ(fired.Count(), own ? 0u : 1u);
+    for (int frame = 0; frame < 64 + 8; ++frame) {  // past the laser's time of 1 s
+      Frames();
+      fired.OnUpdate();
+    }
+    EXPECT_EQ(hits.size(), 1u);
+    EXPECT_EQ(fired.Count(), 0u);
+    ExpectAllBack("Projectile_Laser", 1);
+    units->AllDelUnit();
+  }
 }
 
 TEST_F(LaserTest, ALaserTemplateWithoutItsSpriteViewIsRefused) {

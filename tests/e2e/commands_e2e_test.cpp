@@ -3,6 +3,7 @@
 // while a request is out survives its reply, and the rebirth and time-warp sequences run to the stage-level
 // banner through their screens (or straight on without them), leaving the player as the server has it.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -198,12 +199,42 @@ TEST_F(CommandsE2E, AReplyAfterTheGameModeHasGoneReachesNothing) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// The watched-video quests' running counts, by chain: on the client, or as the server's record has them.
+std::map<int32_t, double> ShowAdsCounts() {
+  std::map<int32_t, double> counts;
+  for (QuestInfo* q : QuestManager::Instance()->GetQuestInfoList())
+    if (q->GetQuestType() == CommDefine::QuestType::QT_ShowADS)
+      counts[q->GetQuestListIndex()] = q->GetQuestCurConditionCount();
+  return counts;
+}
+std::map<int32_t, double> ServerCounts(const Json& record, const std::map<int32_t, double>& chains) {
+  std::map<int32_t, double> counts;
+  for (const Json& q : record["quest_info"]) {
+    const int32_t chain = q.value("nQuestListIndex", -1);
+    if (chains.contains(chain)) counts[chain] = q.value("dCurConditionCount", -1.0);
+  }
+  return counts;
+}
+
 TEST_F(CommandsE2E, AVideoRewardCountsItsQuestOnceTheServerHasPaid) {
   AllScreens();
-  const std::string before = Snapshot();
-  Mode().OnShowAdsRewardDone();
   Settle();
-  EXPECT_NE(Snapshot(), before) << "the watched video was not counted";
+  std::map<int32_t, double> expected = ShowAdsCounts();
+  ASSERT_FALSE(expected.empty()) << "the case needs a watched-video quest";
+  for (auto& chain : expected) chain.second += 1;
+  const std::map<int32_t, double> before = ShowAdsCounts();
+  Mode().OnShowAdsRewardDone();
+  EXPECT_TRUE(Open(UI_LOADING));
+  EXPECT_EQ(ShowAdsCounts(), before) << "counted before the server paid";
+  Settle();
+  EXPECT_EQ(ShowAdsCounts(), expected);
+  // The ad service reports the closed video as failed as well: that counts nothing more.
+  Mode().OnCancleAdsDone();
+  Play(1);
+  EXPECT_EQ(ShowAdsCounts(), expected);
+  // The count reaches the server with the next quest report.
+  SendQuiet(NDPT_Quest, [this] { return hub->OnSendUpdateQuestInfo(Token()); });
+  EXPECT_EQ(ServerCounts(Record(), expected), expected);
 }
 
 TEST_F(CommandsE2E, GoldEarnedWhileARequestIsOutSurvivesItsReply) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "PopupFixture.h"
 #include "data/rtDataMethod.h"
@@ -24,6 +25,9 @@ struct StageResults : uitest::PopupFixture {
     return [this](int, double d, engine::Camera*, engine::Vector3) { flown.push_back(d); };
   }
   void Back() { manager->UpdateAndroidKey(AKR_Back); }
+  // Game time around the screens' ten-second limit, counted from their opening.
+  static constexpr float kBeforeLimit = 9.9f, kPastLimit = 10.1f;
+  void FramesFor(float seconds) { Frames(static_cast<int>(seconds / uitest::kDt + 0.5f)); }
 };
 
 TEST_F(StageResults, TheBackKeyOnAnOfferRunsItsCancelOnce) {
@@ -42,17 +46,81 @@ TEST_F(StageResults, TheBackKeyOnAnOfferRunsItsCancelOnce) {
   }
 }
 
+// Nobody answers: at ten seconds of game time the offer cancels by itself, once, and closes.
 TEST_F(StageResults, AnOfferLeftAloneCancelsOnceAfterTenSeconds) {
-  auto* offer = manager->OpenPopUpUI<UIStageClearAD>(UI_STAGE_CLEAR_AD);
-  ASSERT_NE(offer, nullptr);
-  offer->SetEvent(Flight(), [this] { ++cancels; });
-  offer->SetInfo({1, 100}, {2, 0});
-  Frames(9 * 64);
-  EXPECT_EQ(cancels, 0);
-  Frames(2 * 64);
-  offer->OnClickCancle();
-  EXPECT_EQ(cancels, 1);
-  EXPECT_TRUE(flown.empty());
+  for (UI_ID id : {UI_STAGE_FAIL_AD, UI_STAGE_CLEAR_AD}) {
+    SCOPED_TRACE(id);
+    cancels = 0;
+    flown.clear();
+    auto* offer = manager->OpenPopUpUI<UIStageADBase>(id);
+    ASSERT_NE(offer, nullptr);
+    offer->SetEvent(Flight(), [this] { ++cancels; });
+    if (auto* clear = dynamic_cast<UIStageClearAD*>(offer))
+      clear->SetInfo({1, 100}, {2, 0});
+    else
+      static_cast<UIStageFailAD*>(offer)->SetInfo(nullptr, 100);
+    FramesFor(kBeforeLimit);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_TRUE(offer->IsOpened());
+    EXPECT_FALSE(offer->IsClosing());
+    FramesFor(kPastLimit - kBeforeLimit);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(offer->IsClosing() || !offer->IsOpened());
+    RunUntilClosed(offer);
+    EXPECT_FALSE(offer->IsOpened());
+    FramesFor(kPastLimit);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(flown.empty());
+  }
+}
+
+// Nobody touches OK: the success screens take it by themselves ten seconds after opening (game time), fly
+// the goods once and close a second later; the fail screen closes by itself at ten seconds. Each reports
+// once.
+TEST_F(StageResults, ResultScreensLeftAloneGoOnByThemselvesAfterTenSeconds) {
+  struct Case {
+    UI_ID id;
+    std::vector<double> flown;  // when OK is taken
+    float closeWait;            // from OK to the start of the closing
+  } cases[] = {
+      {UI_STAGE_SUCCESS, {250, 30}, 1.0f},
+      {UI_THEME_SUCCESS, {250, 30}, 1.0f},
+      {UI_STAGE_FAIL, {}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    flown.clear();
+    int reports = 0;
+    UIPopUp* screen = nullptr;
+    if (c.id == UI_STAGE_FAIL) {
+      auto* fail = manager->OpenPopUpUI<UIStageFail>(c.id);
+      ASSERT_NE(fail, nullptr);
+      fail->SetEvent([&] { ++reports; });
+      screen = fail;
+    } else {
+      auto* success = manager->OpenPopUpUI<UIStageSuccess>(c.id);
+      ASSERT_NE(success, nullptr);
+      success->SetEvent(Flight(), [&](StageSuccessType, const packetRecvStageClear&) { ++reports; }, nullptr);
+      success->SetInfo({1, 250}, {2, 30}, nullptr, packetRecvStageClear{});
+      screen = success;
+    }
+    FramesFor(kBeforeLimit);
+    EXPECT_TRUE(flown.empty());
+    EXPECT_FALSE(screen->IsClosing());
+    EXPECT_EQ(reports, 0);
+    FramesFor(kPastLimit - kBeforeLimit);
+    EXPECT_EQ(flown, c.flown);
+    EXPECT_EQ(screen->IsClosing(), c.closeWait == 0) << "the closing animation runs";
+    EXPECT_TRUE(screen->IsOpened());
+    EXPECT_EQ(reports, 0) << "reported before its closing step";
+    FramesFor(c.closeWait);
+    RunUntilClosed(screen);
+    EXPECT_FALSE(screen->IsOpened());
+    EXPECT_EQ(reports, 1);
+    FramesFor(kPastLimit);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(flown, c.flown);
+  }
 }
 
 TEST_F(StageResults, TheBackKeyOnTheSuccessBeforeItsOKFliesTheGoodsOnceAndGoesOn) {
