@@ -11,6 +11,7 @@
 #include "menus/UISpaceShip.h"
 #include "menus/UISpaceShipListItem.h"
 #include "menus/UIWeapon.h"
+#include "ui/UIListBase.h"
 #include "player/PlayerGameInfo.h"
 #include "ui/UIActiveSkill.h"
 #include "ui/UIListItemBase.h"
@@ -314,6 +315,32 @@ TEST_F(ScreensInWindow, EachMenuScreenHoldsTapsBesideItAndClosesByTheBackKey) {
     EXPECT_EQ(Top(), nullptr) << "the back key left " << PathOf(Top() ? &Top()->gameObject() : nullptr);
     while (Top()) Back(), Wait(0.4);
   }
+  // The detail screens the side menus' rows open: the character, ship and a skill row of the ship menu,
+  // the first slot of the weapon menu, the artifact catalogue.
+  auto backCloses = [&](const engine::GameObject* control, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(Tap(control, what));
+    Wait(0.4);
+    ASSERT_NE(Top(), nullptr) << "nothing opened";
+    Back();
+    Wait(0.4);
+    EXPECT_EQ(Top(), nullptr) << "the back key left it open";
+    while (Top()) Back(), Wait(0.4);
+  };
+  ASSERT_TRUE(Tap(HudButton("SpaceShip"), "the ship menu's button"));
+  Wait(0.4);
+  std::vector<UIListItemBase*> shipRows = Hub()->m_UISpaceShip->m_UISpaceShipList->rows();
+  for (size_t i = 0; i < 3 && i < shipRows.size(); ++i)
+    backCloses(&shipRows[i]->transform().Find("Back")->gameObject(), "ship row " + std::to_string(i));
+  ASSERT_TRUE(Tap(HudButton("Weapon"), "the weapon menu's button"));
+  Wait(0.4);
+  backCloses(&Hub()->m_UIWeapon->m_UIWeaponList->ActiveRows().at(0)->transform().Find("Back")->gameObject(),
+             "the first slot");
+  ASSERT_TRUE(Tap(HudButton("Artifact"), "the artifact menu's button"));
+  Wait(0.4);
+  backCloses(&Hub()->m_UIArtifact->m_UIArtifactList->m_UIArtifactBuyItem->transform().Find("ShowDetail")->gameObject(),
+             "the artifact catalogue");
+  // The back key does not see a side menu: with one open it asks whether to quit, as with none.
   Back();
   Wait(0.4);
   auto* quit = dynamic_cast<UIMessageBox*>(Top());
@@ -327,6 +354,7 @@ TEST_F(ScreensInWindow, EachMenuScreenHoldsTapsBesideItAndClosesByTheBackKey) {
   Wait(0.4);
   EXPECT_EQ(Top(), nullptr);
   EXPECT_FALSE(app->quitRequested());
+  EXPECT_TRUE(Hub()->m_UIArtifact->IsOpen()) << "the artifact menu stays open under the question";
 }
 
 }  // namespace
