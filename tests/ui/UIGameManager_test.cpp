@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -532,22 +533,23 @@ namespace {
 // A side panel's button shows its panel and rolls up any other that is open (they lie over each other);
 // the button of a panel that is open already leaves it open.
 TEST_F(GameHubGoods, OneSidePanelShowsAtATimeAndItsOwnButtonKeepsItOpen) {
+  UIGameManager* h = hub;
   struct Panel {
     const char* name;
-    void (UIGameManager::*open)();
+    std::function<void()> open;
     UISideMenu* menu;
   };
   const Panel panels[] = {
-      {"ship", &UIGameManager::OnClickSpaceShip, hub->m_UISpaceShip},
-      {"slots", &UIGameManager::OnClickWeapon, hub->m_UIWeapon},
-      {"artifacts", &UIGameManager::OnClickArtifact, hub->m_UIArtifact},
+      {"ship", [h] { h->OnClickSpaceShip(); }, h->m_UISpaceShip},
+      {"slots", [h] { h->OnClickWeapon(); }, h->m_UIWeapon},
+      {"artifacts", [h] { h->OnClickArtifact(); }, h->m_UIArtifact},
   };
   for (const Panel& first : panels)
     for (const Panel& second : panels) {
       SCOPED_TRACE(std::string(first.name) + " then " + second.name);
-      (hub->*first.open)();
+      first.open();
       Frames(30);
-      (hub->*second.open)();
+      second.open();
       Frames(30);
       for (const Panel& p : panels) {
         const bool shown = &p == &second;
