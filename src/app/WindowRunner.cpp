@@ -9,10 +9,11 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 
-FrameTimeSummary SummariseFrameTimes(std::vector<float> ms) {
+FrameTimeSummary SummariseFrameTimes(std::vector<float> ms, double wallSeconds) {
   FrameTimeSummary s;
   s.frames = ms.size();
   if (ms.empty()) return s;
+  if (wallSeconds > 0) s.fps = static_cast<double>(ms.size()) / wallSeconds;
   std::sort(ms.begin(), ms.end());
   auto rank = [&](double q) { return ms[static_cast<size_t>(std::ceil(q * static_cast<double>(ms.size()))) - 1]; };
   s.medianMs = rank(0.5);
@@ -60,19 +61,22 @@ bool WindowRunner::Step() {
   if (m_window.input().closeRequested() && !m_engine.quitting()) m_engine.Quit();
   bool goOn = m_runner.Frame(static_cast<float>(std::clamp(dt, 0.0, kMaxFrameTime)));
   engine::RenderWalk::Render(m_engine, m_backend);
-  Record(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   // The last frame stays unshown until the screenshot has been read from it.
-  if (!goOn) return false;
-  m_window.Present();
-  Pace(start);
-  return true;
+  if (goOn) {
+    m_window.Present();
+    Pace(start);
+  }
+  Record(ms, std::chrono::duration<double>(Clock::now() - start).count());
+  return goOn;
 }
 
-void WindowRunner::Record(double ms) {
+void WindowRunner::Record(double ms, double wallSeconds) {
   const std::string& scene = m_engine.activeSceneName();
-  auto it = std::find_if(m_frameMs.begin(), m_frameMs.end(), [&](const auto& e) { return e.first == scene; });
-  if (it == m_frameMs.end()) it = m_frameMs.insert(m_frameMs.end(), {scene, {}});
-  it->second.push_back(static_cast<float>(ms));
+  auto it = std::find_if(m_frames.begin(), m_frames.end(), [&](const SceneFrames& f) { return f.scene == scene; });
+  if (it == m_frames.end()) it = m_frames.insert(m_frames.end(), SceneFrames{scene, {}, 0});
+  it->ms.push_back(static_cast<float>(ms));
+  it->wallSeconds += wallSeconds;
 }
 
 // With vsync the present has waited for the display; without it the frame sleeps out its period.
@@ -83,12 +87,13 @@ void WindowRunner::Pace(Clock::time_point frameStart) {
 }
 
 void WindowRunner::PrintSummary() {
-  for (const auto& [scene, ms] : m_frameMs) {
-    FrameTimeSummary s = SummariseFrameTimes(ms);
-    char line[200];
+  for (const SceneFrames& f : m_frames) {
+    FrameTimeSummary s = SummariseFrameTimes(f.ms, f.wallSeconds);
+    char line[240];
     std::snprintf(line, sizeof line,
-                  "orbalt: frame time %s: %zu frames, median %.2f ms, 99th percentile %.2f ms (target %.1f ms)",
-                  scene.c_str(), s.frames, s.medianMs, s.p99Ms, kTargetFrameMs);
+                  "orbalt: frame time %s: %zu frames, %.1f frames per second, median %.2f ms, 99th percentile "
+                  "%.2f ms (target %.1f ms)",
+                  f.scene.c_str(), s.frames, s.fps, s.medianMs, s.p99Ms, kTargetFrameMs);
     m_out << line << std::endl;
   }
 }

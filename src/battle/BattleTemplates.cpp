@@ -51,7 +51,11 @@ struct ModelSpec {
   float overlapMinAngle = 0;
   std::string bomb;
   bool bullet = false;
+  std::string look;  // the stand-in look of its renderers (the asset manifest's "looks")
 };
+
+// The ship's hit flash is drawn in the look of the ship's look name with this after it.
+constexpr const char* kFlashLook = "/Flash";
 
 struct BadData : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -113,6 +117,7 @@ ModelSpec ParseSpec(const Json& j, Kind kind) {
   s.overlapMinAngle = j.value("overlapMinAngle", 0.0f);
   s.bomb = j.value("bomb", std::string());
   s.bullet = j.value("bullet", false);
+  s.look = j.value("look", std::string());
   if (!s.bomb.empty() && s.bomb != "electric" && s.bomb != "explosion")
     throw BadData("a bomb is \"electric\" or \"explosion\"");
   return s;
@@ -128,6 +133,7 @@ engine::SkeletonAnimation* AddSkeleton(GameObject& parent, const ModelSpec& s) {
   GameObject* model = Child(parent, "Model");
   auto* ani = model->AddComponent<engine::SkeletonAnimation>();
   ani->size = s.size;
+  ani->standIn = s.look;
   if (!s.animationSet.empty()) ani->SetAnimationSet(s.animationSet);
   return ani;
 }
@@ -143,6 +149,8 @@ void BuildEnemy(GameObject& root, const ModelSpec& s) {
   for (size_t i = 0; i < s.firePoints.size(); ++i)
     view->m_arrayTranFire.emplace_back(&Child(root, "Fire_" + std::to_string(i + 1), s.firePoints[i])->transform());
   engine::SkeletonAnimation* ani = AddSkeleton(root, s);
+  // The movement turns the unit to face where it goes, across the game camera's view.
+  ani->faceCamera = true;
   ani->gameObject().AddComponent<engine::HitFlash>()->target = ani;
 }
 
@@ -154,14 +162,18 @@ void BuildSpecialItem(GameObject& root, const ModelSpec& s) {
 
 void BuildSpaceShip(GameObject& root, const ModelSpec& s) {
   AddCollider(root, s.radius);
-  root.AddComponent<engine::MeshRenderer>()->size = s.size;
+  auto* body = root.AddComponent<engine::MeshRenderer>();
+  body->size = s.size;
+  body->standIn = s.look;
   auto* ship = root.AddComponent<SpaceShip>();
   ship->m_tranPlayerPos = &Child(root, "PlayerPos", s.pilotAnchor)->transform();
   for (size_t i = 0; i < s.smogAnchors.size(); ++i)
     ship->m_tranSmog.emplace_back(&Child(root, "Smog_" + std::to_string(i + 1), s.smogAnchors[i])->transform());
   for (size_t i = 0; i < s.flashSizes.size(); ++i) {
     GameObject* flash = Child(root, "Flash_" + std::to_string(i + 1));
-    flash->AddComponent<engine::MeshRenderer>()->size = s.flashSizes[i];
+    auto* mesh = flash->AddComponent<engine::MeshRenderer>();
+    mesh->size = s.flashSizes[i];
+    mesh->standIn = s.look + kFlashLook;
     ship->m_objFlashEffect.emplace_back(flash);
   }
 }
@@ -184,15 +196,24 @@ void BuildEffect(GameObject& root, const ModelSpec& s) {
     root.AddComponent<ExplosionBomb>();
 }
 
-// A projectile: a circle collider of the radius (bullets), a box collider of the size (beams and lasers)
-// and, when asked, the stretchable sprite view.
+// A projectile: a circle collider of the radius (bullets), a box collider of the size (beams and lasers),
+// and its view: a sprite of the size, or, when asked, the stretchable sprite view that grows from the
+// origin along the projectile's way.
 void BuildProjectile(GameObject& root, const ModelSpec& s) {
   root.AddComponent<engine::CircleCollider>()->radius = s.radius;
   root.AddComponent<engine::BoxCollider>()->size = s.size;
   if (s.bullet) root.AddComponent<Bullet>();
-  if (!s.sprite) return;
+  if (!s.sprite) {
+    auto* sprite = root.AddComponent<engine::SpriteRenderer>();
+    sprite->size = s.size;
+    sprite->standIn = s.look;
+    return;
+  }
   GameObject* view = Child(root, "Sprite");
-  view->AddComponent<engine::SpriteRenderer>()->size = {s.size.x, 0};
+  auto* sprite = view->AddComponent<engine::SpriteRenderer>();
+  sprite->size = {s.size.x, 0};
+  sprite->pivot = {0.5f, 0};
+  sprite->standIn = s.look;
   view->AddComponent<SpriteModelInfo>()->m_fOffset = s.spriteOffset;
 }
 

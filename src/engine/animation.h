@@ -149,6 +149,7 @@ class SkeletonAnimation final : public Renderer {
   // The colour as drawn: the own colour mixed toward the flash colour by the flash amount.
   Color drawnColor() const { return Color::Lerp(color, m_flashColor, m_flashAmount); }
   float flashAmount() const { return m_flashAmount; }
+  Color flashColor() const { return m_flashColor; }
   void SetFlash(Color flashColor, float amount) {
     m_flashColor = flashColor;
     m_flashAmount = Mathf::Clamp01(amount);

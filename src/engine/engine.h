@@ -204,6 +204,9 @@ class Engine {
   void Register(Component* c);
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
+  // Objects whose active state a change has just set, waiting for their components to hear of it; a
+  // change made inside a callback stacks its own objects above and takes them off again.
+  std::vector<std::pair<GameObject*, bool>> m_activationQueue;
   void RunStarts();
   void RunUpdates();
   void RunRoutines();

@@ -174,19 +174,31 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshHierarchy(bool parentActive) {
+  std::vector<std::pair<GameObject*, bool>>& queue = m_engine->m_activationQueue;
+  const size_t first = queue.size();
+  MarkHierarchy(parentActive, queue);
+  // Index loop: a callback's own change stacks above this one's objects and takes them off before it ends.
+  for (size_t i = first; i < queue.size(); ++i) queue[i].first->NotifyComponents(queue[i].second);
+  queue.resize(first);
+}
+
+void GameObject::MarkHierarchy(bool parentActive, std::vector<std::pair<GameObject*, bool>>& changed) {
   bool now = parentActive && m_activeSelf;
   if (now == m_activeInHierarchy || !alive()) return;
   m_activeInHierarchy = now;
-  // Index loops: a callback may add components or children.
+  changed.emplace_back(this, now);
+  for (Transform* child : m_transform->m_children) child->gameObject().MarkHierarchy(now, changed);
+}
+
+void GameObject::NotifyComponents(bool now) {
+  // Index loop: a callback may add components.
   for (size_t i = 0; i < m_components.size(); ++i) {
+    if (!alive() || m_activeInHierarchy != now) return;  // a callback changed it again, and has told them
     Component* c = m_components[i].get();
     if (!c->alive()) continue;
     if (now) m_engine->ActivateComponent(c);
     else m_engine->DeactivateComponent(c);
-    if (m_activeInHierarchy != now) return;  // a callback changed it again
   }
-  for (size_t i = 0; i < m_transform->m_children.size(); ++i)
-    m_transform->m_children[i]->gameObject().RefreshHierarchy(m_activeInHierarchy);
 }
 
 void GameObject::MarkDestroyed() {

@@ -261,7 +261,11 @@ class GameObject final : public Object {
   friend class Component;
   GameObject(Engine& engine, std::string name);
   void Attach(std::unique_ptr<Component> c);
+  // Sets the active state of the object and of those below it from the parent's, then tells each changed
+  // object's components, in tree order: a component woken or enabled sees the hierarchy as it now is.
   void RefreshHierarchy(bool parentActive);
+  void MarkHierarchy(bool parentActive, std::vector<std::pair<GameObject*, bool>>& changed);
+  void NotifyComponents(bool active);
   void MarkDestroyed();
 
   Engine* m_engine;

@@ -54,23 +54,43 @@ bool Place(const Camera& cam, const T& c, DrawItem& item) {
   return Project(cam, c.transform().position(), item);
 }
 
+// A renderer drawn facing the camera: its rectangle laid in the camera's plane, and the way its object
+// faces as seen on the screen.
+bool FaceCamera(const Camera& cam, const Renderer& r, DrawItem& item) {
+  r.CornersInPlane(cam.transform().rotation(), item.worldCorners);
+  if (!Project(cam, r.transform().position(), item)) return false;
+  const Transform& t = r.transform();
+  Vector3 from = cam.WorldToScreenPoint(t.position());
+  Vector3 to = cam.WorldToScreenPoint(t.position() + t.rotation() * Vector3::forward());
+  Vector2 d{to.x - from.x, to.y - from.y};
+  float len = d.magnitude();
+  item.facing = len > 1e-3f ? d / len : Vector2{};
+  return true;
+}
+
 void DescribeRenderer(const Renderer& r, DrawItem& item) {
   item.sortingOrder = r.sortingOrder;
+  std::string_view name;
   if (auto* s = dynamic_cast<const SpriteRenderer*>(&r)) {
     item.kind = DrawKind::Sprite;
     item.color = s->color;
     item.atlas = s->atlas ? std::string_view(s->atlas->path()) : std::string_view();
-    item.sprite = s->spriteName;
+    name = s->spriteName;
     item.flipX = s->flipX, item.flipY = s->flipY;
   } else if (auto* m = dynamic_cast<const MeshRenderer*>(&r)) {
     item.kind = DrawKind::Mesh;
     item.color = m->material() ? m->material()->color() : Color::white();
-    item.sprite = m->meshName.empty() ? std::string_view(r.gameObject().name()) : std::string_view(m->meshName);
+    name = m->meshName;
   } else if (auto* k = dynamic_cast<const SkeletonAnimation*>(&r)) {
     item.kind = DrawKind::Skeleton;
-    item.color = k->drawnColor();
-    item.sprite = r.gameObject().name();
+    item.color = k->color;
+    item.flashColor = k->flashColor();
+    item.flash = k->flashAmount();
+    if (const AnimationSet* set = k->state().animationSet()) name = set->path();
   }
+  if (!r.standIn.empty()) name = r.standIn;
+  item.sprite = name.empty() ? std::string_view(r.gameObject().name()) : name;
+  item.look = r.engine().platform().resources.FindLook(item.sprite);
 }
 
 void DescribeWidget(const Widget& w, DrawItem& item) {
@@ -81,6 +101,7 @@ void DescribeWidget(const Widget& w, DrawItem& item) {
     item.kind = DrawKind::UISprite;
     item.atlas = s->atlas ? std::string_view(s->atlas->path()) : std::string_view();
     item.sprite = s->spriteName;
+    item.look = w.engine().platform().resources.FindLook(item.sprite);
     item.spriteType = s->type;
     item.fillDirection = s->fillDirection;
     item.fillAmount = s->fillAmount();
@@ -98,6 +119,7 @@ void DescribeWidget(const Widget& w, DrawItem& item) {
     item.kind = DrawKind::UITexture;
     item.texture = t->mainTexture;
     item.texturePath = t->mainTexture ? std::string_view(t->mainTexture->path()) : std::string_view();
+    item.look = w.engine().platform().resources.FindLook(item.texturePath);
   }
 }
 
@@ -114,7 +136,7 @@ ScreenRect ClipRectOf(const Camera& cam, const Panel& p) {
   return ScreenRect::Around(pts, 4);
 }
 
-void ClipWidget(const Camera& cam, const Widget& w, DrawItem& item) {
+void ClipWidget(const Camera& cam, const Component& w, DrawItem& item) {
   for (const Transform* t = &w.transform(); t; t = t->parent())
     for (Panel* p : t->gameObject().GetComponents<Panel>()) {
       if (p->clipping != Clipping::SoftClip) continue;
@@ -126,16 +148,31 @@ void ClipWidget(const Camera& cam, const Widget& w, DrawItem& item) {
 
 struct WidgetKey {
   int panelDepth, panelIndex, depth;
+  int renderer;  // at the same depth, renderers after widgets
   size_t index;
   auto operator<=>(const WidgetKey&) const = default;
 };
+
+// A renderer in a widget tree (below a UI root or a panel) is drawn among the widgets.
+bool InWidgetTree(const Renderer& r) {
+  for (const Transform* t = &r.transform(); t; t = t->parent()) {
+    const GameObject& go = t->gameObject();
+    if (go.GetComponent<Panel>() || go.GetComponent<UIRoot>()) return true;
+  }
+  return false;
+}
+
+bool PlaceRenderer(const Camera& cam, const Renderer& r, DrawItem& item) {
+  if (!Place(cam, r, item) || (r.faceCamera && !FaceCamera(cam, r, item))) return false;
+  DescribeRenderer(r, item);
+  return true;
+}
 
 void CollectRenderers(const Engine& engine, const Camera& cam, std::vector<DrawItem>& out) {
   size_t first = out.size();
   for (Renderer* r : engine.FindObjectsOfType<Renderer>()) {
     DrawItem item;
-    if (!Place(cam, *r, item)) continue;
-    DescribeRenderer(*r, item);
+    if (InWidgetTree(*r) || !PlaceRenderer(cam, *r, item)) continue;
     out.push_back(item);
   }
   std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -156,7 +193,17 @@ void CollectWidgets(const Engine& engine, const Camera& cam, std::vector<DrawIte
     Panel* p = w->panel();
     item.panelDepth = p ? p->depth : 0;
     int pi = p && panelIndex.count(p) ? panelIndex[p] : -1;
-    found.push_back({WidgetKey{item.panelDepth, pi, item.depth, found.size()}, item});
+    found.push_back({WidgetKey{item.panelDepth, pi, item.depth, 0, found.size()}, item});
+  }
+  // Renderers in widget trees: at their panel's place, their sorting order as their depth.
+  for (Renderer* r : engine.FindObjectsOfType<Renderer>()) {
+    DrawItem item;
+    if (!InWidgetTree(*r) || !PlaceRenderer(cam, *r, item)) continue;
+    ClipWidget(cam, *r, item);
+    Panel* p = r->gameObject().GetComponentInParent<Panel>();
+    item.panelDepth = p ? p->depth : 0;
+    int pi = p && panelIndex.count(p) ? panelIndex[p] : -1;
+    found.push_back({WidgetKey{item.panelDepth, pi, r->sortingOrder, 1, found.size()}, item});
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& f : found) out.push_back(f.second);

@@ -5,7 +5,9 @@
 // culling mask and between its near and far planes: first the world renderers (sprites, meshes,
 // skeletal models) in increasing sorting order, farther before nearer, then creation order; then the
 // widgets by the depth of their panel (the nearest panel on or above them), the panel's creation
-// order, their own depth and their creation order. Later items are drawn over earlier ones; the
+// order, their own depth and their creation order. A renderer in a widget tree (below a UI root or a
+// panel, as a screen's skeletal animation) is drawn among the widgets: by its panel, with its sorting
+// order as its depth, after the widgets of that depth. Later items are drawn over earlier ones; the
 // pointer hit test walks the same order backwards.
 //
 // Screen coordinates are pixels of the camera's target with the origin at the bottom-left (a window
@@ -24,6 +26,7 @@
 namespace engine {
 
 class Engine;
+struct StandInLook;
 class Texture;
 class RenderTexture;
 
@@ -65,9 +68,17 @@ struct DrawItem {
   bool clipped = false;
   ScreenRect clipRect;
 
-  // Sprites (world and widget): names to look up in the asset manifest; the name of the object for
-  // meshes and skeletal models.
+  // Sprites (world and widget): names to look up in the asset manifest; for meshes and skeletal models
+  // their stand-in name (renderers.h).
   std::string_view atlas, sprite;
+  // How the item is drawn without an image: the look of its sprite (or texture path); null for none.
+  const StandInLook* look = nullptr;
+  // Renderers drawn facing the camera: the way the object faces on the screen (unit length; zero when it
+  // faces along the view).
+  Vector2 facing;
+  // Skeletal models: the hit flash, mixed over the colour by its amount.
+  Color flashColor;
+  float flash = 0;
   // Widget sprites.
   SpriteType spriteType = SpriteType::Simple;
   FillDirection fillDirection = FillDirection::Horizontal;

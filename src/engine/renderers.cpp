@@ -12,6 +12,18 @@ void Renderer::WorldCorners(Vector3 out[4]) const {
   out[3] = t.TransformPoint({tr.x, bl.y, 0});
 }
 
+void Renderer::CornersInPlane(Quaternion plane, Vector3 out[4]) const {
+  Vector2 bl, tr;
+  LocalRect(bl, tr);
+  const Transform& t = transform();
+  Vector3 s = t.lossyScale(), o = t.position();
+  auto at = [&](float x, float y) { return o + plane * Vector3{x * s.x, y * s.y, 0}; };
+  out[0] = at(bl.x, bl.y);
+  out[1] = at(bl.x, tr.y);
+  out[2] = at(tr.x, tr.y);
+  out[3] = at(tr.x, bl.y);
+}
+
 void SpriteRenderer::LocalRect(Vector2& bottomLeft, Vector2& topRight) const {
   bottomLeft = {-pivot.x * size.x, -pivot.y * size.y};
   topRight = {(1 - pivot.x) * size.x, (1 - pivot.y) * size.y};

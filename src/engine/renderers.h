@@ -18,9 +18,18 @@ class Atlas;
 class Renderer : public Component {
  public:
   int sortingOrder = 0;  // drawn in increasing order within a camera, before the widgets
+  // What a window draws it as when it has no art: the look (resources.h) and the image under assets/ of
+  // this name. Empty: its sprite's name, else (models) its animation set's path or its object's name.
+  std::string standIn;
+  // Drawn upright in the plane of each camera that draws it, whatever way its object is turned (a model
+  // turned to face where it goes, seen from a camera looking across that turn).
+  bool faceCamera = false;
 
   // The drawn rectangle's corners in world space: bottom-left, top-left, top-right, bottom-right.
   void WorldCorners(Vector3 out[4]) const;
+  // The same rectangle, scaled as the object is, laid in a plane of the given rotation through the
+  // object's origin.
+  void CornersInPlane(Quaternion plane, Vector3 out[4]) const;
 
  protected:
   // The rectangle in local space.

@@ -104,6 +104,74 @@ uint64_t Resources::loadCount(std::string_view path) const {
   return it == m_loadsByPath.end() ? 0 : it->second;
 }
 
+// ---- looks ----
+
+std::string StandInLook::LabelFor(std::string_view name) const {
+  std::string out;
+  LabelFor(name, out);
+  return out;
+}
+
+void StandInLook::LabelFor(std::string_view name, std::string& out) const {
+  out.assign(label);
+  size_t star = out.find('*');
+  if (star == std::string::npos) return;
+  std::string_view rest = name.size() >= prefix.size() ? name.substr(prefix.size()) : std::string_view();
+  out.replace(star, 1, rest);
+}
+
+bool ParseStandInShape(std::string_view text, StandInShape& shape) {
+  static constexpr std::pair<std::string_view, StandInShape> kNames[] = {
+      {"box", StandInShape::Box},           {"rounded", StandInShape::Rounded}, {"ellipse", StandInShape::Ellipse},
+      {"diamond", StandInShape::Diamond},   {"triangle", StandInShape::Triangle}, {"hexagon", StandInShape::Hexagon},
+      {"octagon", StandInShape::Octagon},   {"star", StandInShape::Star},       {"shield", StandInShape::Shield},
+  };
+  for (const auto& [n, s] : kNames)
+    if (n == text) {
+      shape = s;
+      return true;
+    }
+  return false;
+}
+
+bool ParseHexColor(std::string_view text, Color& color) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  float ch[4] = {1, 1, 1, 1};
+  for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+    int v = 0;
+    for (size_t j = i; j < i + 2; ++j) {
+      char d = text[j];
+      int x = d >= '0' && d <= '9' ? d - '0' : d >= 'a' && d <= 'f' ? d - 'a' + 10 : d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+      if (x < 0) return false;
+      v = v * 16 + x;
+    }
+    ch[c] = static_cast<float>(v) / 255.0f;
+  }
+  color = {ch[0], ch[1], ch[2], ch[3]};
+  return true;
+}
+
+void Resources::AddLook(std::string_view name, StandInLook look) {
+  look.prefix.clear();
+  m_looks.emplace(std::string(name), std::move(look));
+}
+
+void Resources::AddLookPrefix(StandInLook look) {
+  for (const StandInLook& l : m_lookPrefixes)
+    if (l.prefix == look.prefix) return;
+  auto at = std::find_if(m_lookPrefixes.begin(), m_lookPrefixes.end(),
+                         [&](const StandInLook& l) { return l.prefix.size() < look.prefix.size(); });
+  m_lookPrefixes.insert(at, std::move(look));
+}
+
+const StandInLook* Resources::FindLook(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  if (auto it = m_looks.find(name); it != m_looks.end()) return &it->second;
+  for (const StandInLook& l : m_lookPrefixes)
+    if (name.starts_with(l.prefix)) return &l;
+  return nullptr;
+}
+
 RenderTexture* Resources::CreateRenderTexture(int width, int height, int depthBits, RenderTextureFormat format) {
   m_renderTextures.push_back(std::make_unique<RenderTexture>(width, height, depthBits, format));
   return m_renderTextures.back().get();
@@ -155,6 +223,35 @@ std::string TextOf(const Json& o, const char* key, const std::string& where) {
   return v.get<std::string>();
 }
 
+// A look and the names it is for (none for a prefix look).
+struct ParsedLook {
+  StandInLook look;
+  std::vector<std::string> names;
+};
+
+ParsedLook LookOf(const Json& o, const std::string& where) {
+  ParsedLook p;
+  if (o.contains("prefix")) {
+    p.look.prefix = TextOf(o, "prefix", where);
+    if (p.look.prefix.empty()) throw ManifestError{where + ": an empty \"prefix\""};
+  } else if (o.contains("names")) {
+    const Json& list = o["names"];
+    if (!list.is_array() || list.empty()) throw ManifestError{where + ": \"names\" is not a list of texts"};
+    for (const Json& n : list) {
+      if (!n.is_string()) throw ManifestError{where + ": \"names\" is not a list of texts"};
+      p.names.push_back(n.get<std::string>());
+    }
+  } else {
+    p.names.push_back(TextOf(o, "name", where));
+  }
+  if (o.contains("shape") && !ParseStandInShape(TextOf(o, "shape", where), p.look.shape))
+    throw ManifestError{where + ": unknown \"shape\""};
+  if (o.contains("color") && !ParseHexColor(TextOf(o, "color", where), p.look.color))
+    throw ManifestError{where + ": \"color\" is not #rrggbb or #rrggbbaa"};
+  if (o.contains("label")) p.look.label = TextOf(o, "label", where);
+  return p;
+}
+
 const Json* ListOf(const Json& root, const char* key) {
   auto it = root.find(key);
   if (it == root.end()) return nullptr;
@@ -167,6 +264,7 @@ const Json* ListOf(const Json& root, const char* key) {
 bool Resources::LoadManifestJson(std::string_view json, std::string* error) {
   // Parse and check everything first, so that a bad manifest adds nothing.
   std::vector<std::unique_ptr<Asset>> parsed;
+  std::vector<ParsedLook> looks;
   try {
     Json root = Json::parse(json.begin(), json.end());
     if (!root.is_object()) throw ManifestError{"the manifest is not an object"};
@@ -221,6 +319,14 @@ bool Resources::LoadManifestJson(std::string_view json, std::string* error) {
     each("textAssets", [](const Json& o, const std::string& w) -> std::unique_ptr<Asset> {
       return std::make_unique<TextAsset>(PathOf(o, w), TextOf(o, "text", w));
     });
+    if (const Json* list = ListOf(root, "looks")) {
+      size_t i = 0;
+      for (const Json& o : *list) {
+        std::string where = "looks[" + std::to_string(i++) + "]";
+        if (!o.is_object()) throw ManifestError{where + " is not an object"};
+        looks.push_back(LookOf(o, where));
+      }
+    }
   } catch (const ManifestError& e) {
     if (error) *error = e.text;
     return false;
@@ -229,6 +335,10 @@ bool Resources::LoadManifestJson(std::string_view json, std::string* error) {
     return false;
   }
   for (auto& a : parsed) Add(std::move(a));
+  for (ParsedLook& p : looks) {
+    if (p.names.empty()) AddLookPrefix(std::move(p.look));
+    for (const std::string& n : p.names) AddLook(n, p.look);
+  }
   return true;
 }
 

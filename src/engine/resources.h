@@ -12,7 +12,12 @@
 //                          "animations": [ { "name": "animation", "duration": 0.5,
 //                                            "events": [ { "name": "hit", "time": 0.1 } ] } ] } ],
 //     "atlases":       [ { "path": "UI/Atlas/Atlas_Common", "sprites": [ { "name": "icon", "width": 64, "height": 64 } ] } ],
-//     "textAssets":    [ { "path": "Info/notice", "text": "..." } ] }
+//     "textAssets":    [ { "path": "Info/notice", "text": "..." } ],
+//     "looks":         [ { "name": "icon_gold", "shape": "ellipse", "color": "#f0c030", "label": "G" },
+//                        { "prefix": "icon_skill_", "shape": "rounded", "color": "#8060c0", "label": "S*" } ] }
+// A look says how a window draws a sprite or a model that has no image: "name" (or "names") for the
+// sprite or stand-in names it is for, or "prefix" for every name that starts so; "*" in the label stands
+// for the rest of the name after the prefix.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +29,30 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math.h"
+
 namespace engine {
 
 class GameObject;
+
+// The shape a stand-in fills in its rectangle.
+enum class StandInShape : uint8_t { Box, Rounded, Ellipse, Diamond, Triangle, Hexagon, Octagon, Star, Shield };
+
+// How something without an image is drawn: a shape in a colour, and a short label inside it.
+struct StandInLook {
+  std::string prefix;  // empty for a look given by name
+  StandInShape shape = StandInShape::Box;
+  Color color = Color::white();
+  std::string label;
+  // The label for a name the look was found for: "*" becomes the rest of the name after the prefix.
+  std::string LabelFor(std::string_view name) const;
+  void LabelFor(std::string_view name, std::string& out) const;
+};
+
+// The shape's name in the manifest ("box", "rounded", ...), or false.
+bool ParseStandInShape(std::string_view text, StandInShape& shape);
+// "#rrggbb" or "#rrggbbaa", or false.
+bool ParseHexColor(std::string_view text, Color& color);
 
 enum class AssetKind : uint8_t { Texture, AudioClip, AnimationSet, Atlas, TextAsset, Template };
 
@@ -182,6 +208,11 @@ class Resources {
   Atlas* AddAtlas(std::string_view path, std::vector<AtlasSprite> sprites);
   TextAsset* AddTextAsset(std::string_view path, std::string text);
   Template* RegisterTemplate(std::string_view path, TemplateBuilder build, TemplateMeta meta = {});
+  // A look for a name, or (prefix set) for the names starting with its prefix; the first one given stays.
+  void AddLook(std::string_view name, StandInLook look);
+  void AddLookPrefix(StandInLook look);
+  // The look given for the name, else that of its longest prefix given; null without either.
+  const StandInLook* FindLook(std::string_view name) const;
 
   // The asset of that kind at exactly that path, or null.
   template <class T>
@@ -224,6 +255,12 @@ class Resources {
   std::unordered_map<Key, Asset*, KeyHash> m_index;
   std::unordered_map<std::string, uint64_t> m_loadsByPath;
   std::vector<std::unique_ptr<RenderTexture>> m_renderTextures;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, StandInLook, NameHash, std::equal_to<>> m_looks;
+  std::vector<StandInLook> m_lookPrefixes;  // longest prefix first
   uint64_t m_loads = 0;
   uint64_t m_unloadRequests = 0;
 };

@@ -28,7 +28,7 @@ engine::Label* LabelAt(engine::GameObject* parent, std::string_view name, float 
 BonelEffect* MakeRebirthEffect(engine::GameObject* parent, float y) {
   engine::GameObject* obj = UT::MakeChild(parent, "Effect");
   obj->transform().SetLocalPosition({0, y, 0});
-  UT::MakeChild(obj, "Skeleton")->AddComponent<engine::SkeletonAnimation>()->SetAnimationSet(kRebirthAnimationSet);
+  UT::MakeSkeleton(obj, "Skeleton", kRebirthAnimationSet, 360, 120);
   auto* effect = obj->AddComponent<BonelEffect>();
   PimTools::SetActive(obj, false);
   return effect;

@@ -308,9 +308,7 @@ void RegisterLoading(engine::Resources& resources) {
   UIPopUpTemplate::Register(resources, UI_TIMEWARP_LOADING, "UITimeWarpLoading", [](engine::GameObject& root) {
     auto* popup = root.AddComponent<UITimeWarpLoading>();
     UIPopUpFrame frame = UITemplateTools::MakeFrame(root, *popup, {.background = false, .exit = false});
-    auto* ani = UITemplateTools::MakeChild(frame.content, "Loading")->AddComponent<engine::SkeletonAnimation>();
-    ani->SetAnimationSet(kLoadingAnimation);
-    popup->m_aniLoading = ani;
+    popup->m_aniLoading = UITemplateTools::MakeSkeleton(frame.content, "Loading", kLoadingAnimation, 160, 160);
   });
 }
 

@@ -85,10 +85,24 @@ engine::GameObject* MakeUIRoot(engine::Engine& e) {
 }
 
 engine::SkeletonAnimation* MakeAnimation(engine::Engine& e, engine::GameObject* parent, const char* name,
-                                         const char* set) {
+                                         const char* set, engine::Vector2 size = {1, 1}) {
   auto* a = e.Create(name, parent)->AddComponent<engine::SkeletonAnimation>();
   a->SetAnimationSet(set);
+  a->size = size;
   return a;
+}
+
+// The intro's and the title's layout, in UI units of the 1280 x 720 root: the logos and the title art in
+// the upper half, the loading line and the start panel below them, the rights line at the bottom.
+constexpr engine::Vector2 kLogoSize{512, 256};
+constexpr engine::Vector2 kTitleArtSize{640, 170};
+constexpr engine::Vector3 kTitlePos{0, 150, 0};
+constexpr engine::Vector3 kStartPanelPos{0, -200, 0};
+constexpr engine::Vector3 kRightsPos{0, -320, 0};
+
+engine::GameObject* Place(engine::GameObject* go, engine::Vector3 pos) {
+  go->transform().SetLocalPosition(pos);
+  return go;
 }
 
 engine::Label* MakeLabel(engine::Engine& e, engine::GameObject* parent, const char* name, int w, int h) {
@@ -190,7 +204,7 @@ void BuildIntroScene(engine::Engine& e) {
   engine::GameObject* intro = e.Create("Pellux", root);
   intro->SetActive(false);
   auto* pellux = intro->AddComponent<Pellux>();
-  pellux->m_aniPellux = MakeAnimation(e, intro, "Logo", "Animation/Intro/Pellux");
+  pellux->m_aniPellux = MakeAnimation(e, intro, "Logo", "Animation/Intro/Pellux", kLogoSize);
   engine::GameObject* start = e.Create("Start", intro);
   MakeTouchArea(start);
   MakeLabel(e, start, "Label", 400, 60)->text = "Touch";
@@ -215,22 +229,30 @@ void BuildTitleScene(engine::Engine& e) {
   t->m_Background3 = layers[2];
   t->m_Background4 = layers[3];
 
-  t->m_widgetQuessaLogo = e.Create("QuessaLogo", title)->AddComponent<engine::Sprite>();
-  t->m_widgetQuessaLogo->SetDimensions(512, 256);
+  auto* studio = e.Create("QuessaLogo", title)->AddComponent<engine::Sprite>();
+  studio->spriteName = "studio_logo";
+  studio->SetDimensions(static_cast<int>(kLogoSize.x), static_cast<int>(kLogoSize.y));
+  t->m_widgetQuessaLogo = studio;
   auto* rights = MakeLabel(e, title, "Rights", 1000, 30);
+  Place(&rights->gameObject(), kRightsPos);
   rights->text = "(C) Orbalt";
   t->m_widgetRights = rights;
-  t->m_objTitle = e.Create("Title", title);
-  e.Create("TitleLogo", t->m_objTitle)->AddComponent<engine::Sprite>()->SetDimensions(800, 300);
-  t->m_objSkyvane = e.Create("Skyvane", title);
-  t->m_aniSkyvane = MakeAnimation(e, t->m_objSkyvane, "SkyvaneKor", "Animation/Title/Skyvane");
-  t->m_aniSkyvane_Eng = MakeAnimation(e, t->m_objSkyvane, "SkyvaneEng", "Animation/Title/Skyvane_Eng");
+  t->m_objTitle = Place(e.Create("Title", title), kTitlePos);
+  auto* logo = e.Create("TitleLogo", t->m_objTitle)->AddComponent<engine::Sprite>();
+  logo->spriteName = "title_logo";
+  logo->SetDimensions(800, 240);
+  t->m_objSkyvane = Place(e.Create("Skyvane", title), kTitlePos);
+  t->m_aniSkyvane = MakeAnimation(e, t->m_objSkyvane, "SkyvaneKor", "Animation/Title/Skyvane", kTitleArtSize);
+  t->m_aniSkyvane_Eng =
+      MakeAnimation(e, t->m_objSkyvane, "SkyvaneEng", "Animation/Title/Skyvane_Eng", kTitleArtSize);
   t->m_labelLoading = MakeLabel(e, title, "Loading", 400, 40);
+  Place(&t->m_labelLoading->gameObject(), kStartPanelPos);
 
-  engine::GameObject* start = e.Create("StartPanel", title);
+  engine::GameObject* start = Place(e.Create("StartPanel", title), kStartPanelPos);
   start->SetActive(false);
   auto* panel = start->AddComponent<UIStart>();
   auto* back = e.Create("BackGround", start)->AddComponent<engine::Sprite>();
+  back->spriteName = "start_panel_bg";
   back->SetDimensions(1280, 120);
   panel->m_widgetBackGround = back;
   panel->m_nMinValue = 200;

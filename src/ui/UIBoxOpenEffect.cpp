@@ -90,8 +90,7 @@ void UIBoxOpenEffect::RegisterTemplate(engine::Resources& resources) {
     auto* popup = root.AddComponent<UIBoxOpenEffect>();
     UIPopUpFrame frame = UITemplateTools::MakeFrame(root, *popup, {.width = 600, .height = 600, .exit = false});
     engine::GameObject* box = UITemplateTools::MakeChild(frame.content, "BoxOpen");
-    auto* skeleton = UITemplateTools::MakeChild(box, "Skeleton")->AddComponent<engine::SkeletonAnimation>();
-    skeleton->SetAnimationSet(kBoxAnimationSet);
+    UITemplateTools::MakeSkeleton(box, "Skeleton", kBoxAnimationSet, 300, 300);
     popup->m_EffectBoxOpen = box->AddComponent<BonelEffect>();
   });
 }

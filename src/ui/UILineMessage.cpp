@@ -29,9 +29,11 @@ void UILineMessage::RegisterTemplate(engine::Resources& resources) {
   UIPopUpTemplate::Register(resources, UI_LINE_MESSAGE, "UILineMessage", [](engine::GameObject& root) {
     auto* line = root.AddComponent<UILineMessage>();
     UIPopUpFrame frame = UITemplateTools::MakeFrame(root, *line, {.width = 900, .height = 120});
-    line->m_labelDescription = UITemplateTools::MakeLabel(frame.content, "Description", 860, 60);
-    // The whole strip is the button.
+    // The whole strip is the button: it takes the taps and shows nothing over the frame, below the text.
     engine::Button* ok = UITemplateTools::MakeButton(frame.content, "OK", [line] { line->OnClickOK(); }, 900, 120);
-    ok->gameObject().GetComponent<engine::Sprite>()->spriteName.clear();
+    engine::Sprite* strip = ok->gameObject().GetComponent<engine::Sprite>();
+    strip->spriteName.clear();
+    strip->SetAlpha(0);
+    line->m_labelDescription = UITemplateTools::MakeLabel(frame.content, "Description", 860, 60);
   });
 }

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr std::string_view kSuccessAnimationSet = "Animation/UI/StageSuccess";
+constexpr int kSuccessEffectWidth = 280, kSuccessEffectHeight = 80;  // between the title and the rewards
+// The theme's victory banner grows to 396 high behind the rewards; its title stays at the frame's top.
+constexpr float kVictoryBannerY = 40, kVictoryTitleY = 185;
 
 engine::GameObject* At(engine::GameObject* obj, float x, float y) {
   obj->transform().SetLocalPosition({x, y, 0});
@@ -43,9 +46,8 @@ engine::Button* MakeTextButton(engine::GameObject* parent, std::string_view name
 }
 
 BonelEffect* MakeSuccessEffect(engine::GameObject* parent) {
-  engine::GameObject* obj = At(UITemplateTools::MakeChild(parent, "Success"), 0, 150);
-  UITemplateTools::MakeChild(obj, "Skeleton")->AddComponent<engine::SkeletonAnimation>()->SetAnimationSet(
-      kSuccessAnimationSet);
+  engine::GameObject* obj = At(UITemplateTools::MakeChild(parent, "Success"), 0, 160);
+  UITemplateTools::MakeSkeleton(obj, "Skeleton", kSuccessAnimationSet, kSuccessEffectWidth, kSuccessEffectHeight);
   return obj->AddComponent<BonelEffect>();
 }
 
@@ -67,11 +69,15 @@ void RegisterSuccess(engine::Resources& resources, UI_ID eID, std::string_view n
   UIPopUpTemplate::Register(resources, eID, name, [](engine::GameObject& root) {
     auto* popup = root.AddComponent<T>();
     UIPopUpFrame frame = UITemplateTools::MakeFrame(root, *popup, {.width = 800, .height = 500, .exit = false});
+    if constexpr (std::is_same_v<T, UIThemeSuccess>) {
+      // The banner grows down behind the rewards: it is made first, so that they are drawn over it.
+      popup->m_widgetVictory = UITemplateTools::MakeSprite(frame.content, "Victory", "victory_banner", 600, 104);
+      popup->m_widgetVictory->transform().SetLocalPosition({0, kVictoryBannerY, 0});
+      popup->m_labelSuccess = UITemplateTools::MakeLabel(&popup->m_widgetVictory->gameObject(), "Title", 600, 50);
+      popup->m_labelSuccess->transform().SetLocalPosition({0, kVictoryTitleY, 0});
+    }
     BuildSuccess(*popup, frame.content);
     if constexpr (std::is_same_v<T, UIThemeSuccess>) {
-      popup->m_widgetVictory = UITemplateTools::MakeSprite(frame.content, "Victory", "victory_banner", 600, 104);
-      popup->m_widgetVictory->transform().SetLocalPosition({0, 200, 0});
-      popup->m_labelSuccess = UITemplateTools::MakeLabel(&popup->m_widgetVictory->gameObject(), "Title", 600, 60);
       popup->m_labelSuccessDescription = UITemplateTools::MakeLabel(frame.content, "Description", 700, 50);
       popup->m_labelSuccessDescription->transform().SetLocalPosition({0, 80, 0});
       popup->m_objLabelVictory = &popup->m_labelSuccessDescription->gameObject();

@@ -71,6 +71,14 @@ engine::Sprite* UITemplateTools::MakeSprite(engine::GameObject* parent, std::str
   return sprite;
 }
 
+engine::SkeletonAnimation* UITemplateTools::MakeSkeleton(engine::GameObject* parent, std::string_view name,
+                                                         std::string_view animationSet, int width, int height) {
+  auto* skeleton = MakeChild(parent, name)->AddComponent<engine::SkeletonAnimation>();
+  skeleton->SetAnimationSet(animationSet);
+  skeleton->size = {static_cast<float>(width), static_cast<float>(height)};
+  return skeleton;
+}
+
 engine::Button* UITemplateTools::MakeButton(engine::GameObject* parent, std::string_view name,
                                             std::function<void()> onClick, int width, int height) {
   engine::Sprite* sprite = MakeSprite(parent, name, "btn", width, height);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/object.h"
 #include "engine/widgets.h"
@@ -37,6 +38,9 @@ class UITemplateTools {
                                   int height = 40);
   static engine::Sprite* MakeSprite(engine::GameObject* parent, std::string_view name,
                                     std::string_view spriteName = {}, int width = 100, int height = 100);
+  // A skeletal animation of the set, drawn at that size (a stand-in without art shows the set's look).
+  static engine::SkeletonAnimation* MakeSkeleton(engine::GameObject* parent, std::string_view name,
+                                                 std::string_view animationSet, int width, int height);
   // A sprite with a button whose tap calls onClick.
   static engine::Button* MakeButton(engine::GameObject* parent, std::string_view name, std::function<void()> onClick,
                                     int width = 200, int height = 80);

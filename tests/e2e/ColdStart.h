@@ -48,6 +48,7 @@ struct ColdStart {
   std::string designDir = ORBALT_DATA_DIR;
   engine::DefaultRandom random;
   engine::HeadlessInput input;
+  engine::Screen* screen = nullptr;  // a window's, to draw the game; null for the headless one
   // Registers a test's own templates before the game is installed (which indexes the popup templates).
   std::function<void(engine::Engine&)> beforeInstall;
 
@@ -60,7 +61,7 @@ struct ColdStart {
     app->SetAndroid(true);
     e = std::make_unique<engine::Engine>(engine::PlatformOptions{
         .log = &log, .clock = &clock, .random = &random, .prefs = &prefs, .files = &files, .app = app.get(),
-        .settings = &settings, .input = &input});
+        .settings = &settings, .screen = screen, .input = &input});
     std::string why;
     ASSERT_TRUE(e->platform().resources.LoadManifestFile(ORBALT_ASSETS_DIR "/manifest.json", &why)) << why;
     if (beforeInstall) beforeInstall(*e);

@@ -73,6 +73,35 @@ TEST_F(Fixture, InactiveObjectWakesOnActivation) {
   EXPECT_EQ(j, (Journal{"c.Awake", "c.OnEnable", "c.Start", "c.Update"}));
 }
 
+// A component woken by its parent's activation finds the objects below it active, and one that hides a
+// child while waking leaves that child asleep.
+TEST_F(Fixture, AComponentWokenByActivationSeesItsChildrenActive) {
+  struct Finder : Component {
+    std::vector<std::string>* journal;
+    GameObject* hide = nullptr;
+    explicit Finder(std::vector<std::string>* j) : journal(j) {}
+    void Awake() override {
+      auto* r = gameObject().GetComponentInChildren<Recorder>();
+      journal->push_back(std::string("found ") + (r ? r->tag : "none"));
+      if (hide) hide->SetActive(false);
+    }
+  };
+  GameObject* root = e.Create("root");
+  root->SetActive(false);
+  auto* finder = root->AddComponent<Finder>(&j);
+  GameObject* button = e.Create("button", root);
+  e.Create("label", button)->AddComponent<Recorder>(&j, "label");
+  GameObject* hidden = e.Create("hidden", root);
+  hidden->AddComponent<Recorder>(&j, "hidden");
+  finder->hide = hidden;
+  root->SetActive(true);
+  EXPECT_EQ(j, (Journal{"found label", "label.Awake", "label.OnEnable"}));
+  EXPECT_FALSE(hidden->activeInHierarchy());
+  j.clear();
+  hidden->SetActive(true);
+  EXPECT_EQ(j, (Journal{"hidden.Awake", "hidden.OnEnable"}));
+}
+
 TEST_F(Fixture, DisabledComponentSkipsUpdateButNotOthers) {
   GameObject* a = e.Create("a");
   auto* r = a->AddComponent<Recorder>(&j, "a");

@@ -185,4 +185,41 @@ TEST_F(RenderFixture, ItemsGiveRectanglesColoursNamesTextFillsAndClips) {
   EXPECT_EQ(f.sprite, "flash");  // a mesh without a name is named by its object
 }
 
+// A model turned to face its way across the view (as a unit turned toward where it goes, with the world's
+// up kept) is drawn in the camera's plane at its size, its facing shown; one without the flag stays edge-on.
+TEST_F(RenderFixture, ModelsFacingTheCameraAreLaidInItsPlaneAndShowTheirWay) {
+  Camera* game = MakeCamera("game", nullptr, 0, kGame, 5);  // 72 pixels per unit
+  game->transform().SetPosition({0, 0, -10});
+  StandInLook round;
+  round.shape = StandInShape::Ellipse;
+  e.platform().resources.AddLook("Look/Monster", round);
+  auto* monster = Make<SkeletonAnimation>("Model", nullptr, kGame, {2, 1, 0});
+  monster->size = {1.4f, 1.4f};
+  monster->standIn = "Look/Monster";
+  monster->faceCamera = true;
+  monster->transform().SetRotation(Quaternion::LookRotation({1, 0, 0}, Vector3::up()));
+  monster->transform().SetLocalScale({2, 2, 2});
+  auto* edgeOn = Make<SkeletonAnimation>("edge-on", nullptr, kGame);
+  edgeOn->transform().SetRotation(Quaternion::LookRotation({1, 0, 0}, Vector3::up()));
+  auto* named = Make<SkeletonAnimation>("by its set", nullptr, kGame);
+  named->SetAnimationSet(e.platform().resources.AddAnimationSet("Animation/UI/StageSuccess", {{"Intro", 1, {}}}));
+
+  e.Step(1.0f / 64);
+  const DrawItem& m = backend.Item("Model");
+  EXPECT_EQ(m.sprite, "Look/Monster");
+  ASSERT_NE(m.look, nullptr);
+  EXPECT_EQ(m.look->shape, StandInShape::Ellipse);
+  EXPECT_NEAR(m.screenRect.width(), 1.4f * 2 * 72, 1e-2f);
+  EXPECT_NEAR(m.screenRect.height(), 1.4f * 2 * 72, 1e-2f);
+  EXPECT_NEAR(m.screenRect.xMin, 640 + (2 - 1.4f) * 72, 1e-2f);
+  EXPECT_NEAR(m.facing.x, 1, 1e-4f);
+  EXPECT_NEAR(m.facing.y, 0, 1e-4f);
+  const DrawItem& edge = backend.Item("edge-on");
+  EXPECT_LT(edge.screenRect.width(), 1e-3f);  // seen along its plane
+  EXPECT_EQ(edge.facing, Vector2{});
+  EXPECT_EQ(edge.sprite, "edge-on");
+  EXPECT_EQ(edge.look, nullptr);
+  EXPECT_EQ(backend.Item("by its set").sprite, "Animation/UI/StageSuccess");
+}
+
 }  // namespace

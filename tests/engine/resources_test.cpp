@@ -54,6 +54,57 @@ TEST(Resources, BadManifestAddsNothing) {
   }
 }
 
+TEST(Looks, ByNameElseByTheLongestPrefixWithTheRestOfTheNameInTheLabel) {
+  Resources r;
+  std::string error;
+  ASSERT_TRUE(r.LoadManifestJson(R"({"looks": [
+    { "name": "icon_gold", "shape": "ellipse", "color": "#f0c030", "label": "G" },
+    { "names": ["btn", "btn_b_50"], "shape": "rounded", "color": "#3d7bd980" },
+    { "prefix": "icon_", "shape": "diamond" },
+    { "prefix": "icon_skill_", "shape": "hexagon", "label": "Skill *" },
+    { "name": "icon_gold", "shape": "star" } ]})",
+                                 &error))
+      << error;
+  const StandInLook* gold = r.FindLook("icon_gold");
+  ASSERT_NE(gold, nullptr);
+  EXPECT_EQ(gold->shape, StandInShape::Ellipse);  // the first look given for a name stays
+  EXPECT_EQ(gold->LabelFor("icon_gold"), "G");
+  EXPECT_NEAR(gold->color.r, 0xf0 / 255.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(gold->color.a, 1);
+  ASSERT_NE(r.FindLook("btn_b_50"), nullptr);
+  EXPECT_NEAR(r.FindLook("btn")->color.a, 0x80 / 255.0f, 1e-6f);
+  const StandInLook* skill = r.FindLook("icon_skill_3");
+  ASSERT_NE(skill, nullptr);
+  EXPECT_EQ(skill->shape, StandInShape::Hexagon);  // the longer prefix wins, whatever the order given
+  EXPECT_EQ(skill->LabelFor("icon_skill_3"), "Skill 3");
+  EXPECT_EQ(r.FindLook("icon_gem")->shape, StandInShape::Diamond);
+  EXPECT_EQ(r.FindLook("icon_gem")->color, Color::white());
+  EXPECT_EQ(r.FindLook("btn_b"), nullptr);
+  EXPECT_EQ(r.FindLook(""), nullptr);
+  EXPECT_EQ(r.FindLook("ico"), nullptr);
+}
+
+TEST(Looks, ABadLookAddsNothingOfTheManifest) {
+  const char* bad[] = {
+      R"({"textures": [ {"path": "UI/a", "width": 1, "height": 1} ], "looks": [ {"name": "a", "shape": "blob"} ]})",
+      R"({"textures": [ {"path": "UI/a", "width": 1, "height": 1} ], "looks": [ {"name": "a", "color": "red"} ]})",
+      R"({"textures": [ {"path": "UI/a", "width": 1, "height": 1} ], "looks": [ {"name": "a", "color": "#12345"} ]})",
+      R"({"textures": [ {"path": "UI/a", "width": 1, "height": 1} ], "looks": [ {"name": "a", "color": "#1234zz"} ]})",
+      R"({"textures": [ {"path": "UI/a", "width": 1, "height": 1} ], "looks": [ {"prefix": ""} ]})",
+      R"({"textures": [ {"path": "UI/a", "width": 1, "height": 1} ], "looks": [ {"names": []} ]})",
+      R"({"textures": [ {"path": "UI/a", "width": 1, "height": 1} ], "looks": [ {"shape": "box"} ]})",
+      R"({"textures": [ {"path": "UI/a", "width": 1, "height": 1} ], "looks": [ {"name": "a", "label": 3} ]})",
+  };
+  for (const char* text : bad) {
+    Resources r;
+    std::string error;
+    EXPECT_FALSE(r.LoadManifestJson(text, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_EQ(r.Load<Texture>("UI/a"), nullptr) << text;
+    EXPECT_EQ(r.FindLook("a"), nullptr) << text;
+  }
+}
+
 TEST(Resources, LoadIsALookupOnly) {
   Resources r;
   r.AddTexture("UI/Texture/a", 1, 1);
@@ -81,8 +132,12 @@ TEST(Resources, ShippedManifestLoads) {
   Resources r;
   std::string error;
   ASSERT_TRUE(r.LoadManifestFile(std::string(ORBALT_ASSETS_DIR) + "/manifest.json", &error)) << error;
-  for (const char* bg : {"BG_01_01", "BG_01_02", "BG_01_03", "BG_01_04"})
-    EXPECT_NE(r.Load<Texture>(std::string("BackGround/") + bg), nullptr) << bg;
+  for (const char* theme : {"01", "02", "03"})
+    for (const char* layer : {"01", "02", "03", "04"}) {
+      std::string bg = std::string("BackGround/BG_") + theme + "_" + layer;
+      EXPECT_NE(r.Load<Texture>(bg), nullptr) << bg;
+      EXPECT_NE(r.FindLook(bg), nullptr) << bg;
+    }
 }
 
 struct Probe : Component {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -82,7 +83,8 @@ class WindowTest : public ::testing::Test {
     return root;
   }
 
-  // A widget of that size centred at (x, y) UI units (pixels from the window's centre, y up).
+  // A widget of that size centred at (x, y) UI units (pixels from the window's centre, y up); a sprite
+  // is named after its object.
   template <class W>
   W* Add(engine::GameObject* parent, const std::string& name, int w, int h, float x = 0, float y = 0) {
     engine::GameObject* go = e->Create(name, parent);
@@ -90,6 +92,7 @@ class WindowTest : public ::testing::Test {
     go->transform().SetLocalPosition({x, y, 0});
     auto* widget = go->AddComponent<W>();
     widget->SetDimensions(w, h);
+    if constexpr (std::is_same_v<W, engine::Sprite>) widget->spriteName = name;  // a sprite shows its name's stand-in
     return widget;
   }
 

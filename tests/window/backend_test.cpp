@@ -75,19 +75,102 @@ TEST(StandInColor, IsStableOpaqueAndNeverNearWhite) {
   }
 }
 
+bool InsidePolygon(const std::vector<engine::Vector2>& poly, engine::Vector2 p) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const engine::Vector2 &a = poly[i], &b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+// The shapes a unit may take hold the whole circle of their rectangle, however long the rectangle; every
+// shape is seen from its centre (the backend fills it as a fan from there).
+TEST(StandInOutline, UnitShapesHoldTheirRectanglesCircleAndAllAreSeenFromTheCentre) {
+  using engine::StandInShape;
+  const StandInShape all[] = {StandInShape::Box,     StandInShape::Rounded, StandInShape::Ellipse,
+                              StandInShape::Diamond, StandInShape::Triangle, StandInShape::Hexagon,
+                              StandInShape::Octagon, StandInShape::Star,    StandInShape::Shield};
+  for (auto [w, h] : {std::pair{100.0f, 100.0f}, std::pair{300.0f, 60.0f}, std::pair{24.0f, 80.0f}})
+    for (StandInShape shape : all) {
+      SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(shape) << " " << w << " x " << h);
+      std::vector<engine::Vector2> out;
+      engine::StandInOutline(shape, w, h, out);
+      ASSERT_GE(out.size(), 3u);
+      // Seen from the centre: the outline turns one way all round.
+      double turn = 0;
+      for (size_t i = 0; i < out.size(); ++i) {
+        engine::Vector2 a = out[i] - engine::Vector2{0.5f, 0.5f}, b = out[(i + 1) % out.size()] - engine::Vector2{0.5f, 0.5f};
+        turn += std::atan2(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x,
+                           static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y);
+      }
+      EXPECT_NEAR(std::fabs(turn), 2 * 3.14159265358979, 1e-3);
+      bool unitShape = shape == StandInShape::Box || shape == StandInShape::Rounded ||
+                       shape == StandInShape::Ellipse || shape == StandInShape::Octagon;
+      if (!unitShape || w != h) continue;
+      for (int i = 0; i < 72; ++i) {
+        double a = 2 * 3.14159265358979 * i / 72;
+        engine::Vector2 rim{0.5f + 0.4995f * static_cast<float>(std::cos(a)), 0.5f + 0.4995f * static_cast<float>(std::sin(a))};
+        EXPECT_TRUE(InsidePolygon(out, rim)) << rim.x << ", " << rim.y;
+      }
+    }
+}
+
 using Backend = WindowTest;
+
+// A sprite with a look is its look's shape in its colour (tinted by the sprite's), with the look's label
+// in dark letters; a hit flash mixes over a model's colour.
+TEST_F(Backend, SpritesWithALookShowItsShapeColourAndLabel) {
+  engine::Resources& res = e->platform().resources;
+  auto look = [](engine::StandInShape shape, engine::Color color, const char* label) {
+    engine::StandInLook l;
+    l.shape = shape;
+    l.color = color;
+    l.label = label;
+    return l;
+  };
+  res.AddLook("icon_gold", look(engine::StandInShape::Ellipse, engine::Color(0.9f, 0.75f, 0.2f), "G"));
+  res.AddLook("btn_menu_shop", look(engine::StandInShape::Rounded, engine::Color(0.85f, 0.87f, 0.92f), "Shop"));
+  engine::GameObject* root = MakeUIRoot();
+  auto* gold = Add<engine::Sprite>(root, "Gold", 200, 200, -300, 0);
+  gold->spriteName = "icon_gold";
+  gold->color = engine::Color(1, 1, 1, 0.5f);
+  auto* shop = Add<engine::Sprite>(root, "Shop", 200, 100, 300, 0);
+  shop->spriteName = "btn_menu_shop";
+  auto pic = Draw();
+  EXPECT_TRUE(Near(At(pic, -300, 60), Expected(engine::Color(0.9f, 0.75f, 0.2f) * 0.5f)));
+  EXPECT_TRUE(Near(At(pic, -390, 90), {0, 0, 0})) << "the ellipse leaves the corners";
+  EXPECT_TRUE(Near(At(pic, 300, 40), Expected(engine::Color(0.85f, 0.87f, 0.92f))));
+  EXPECT_TRUE(Near(At(pic, 201, 49), {0, 0, 0})) << "the corners are rounded";
+  // The labels: dark letters in the middle of each.
+  auto dark = [&](float cx, float cy, float hw, float hh) {
+    size_t n = 0;
+    for (int y = WindowY(cy + hh); y < WindowY(cy - hh); ++y)
+      for (int x = WindowX(cx - hw); x < WindowX(cx + hw); ++x) {
+        const uint8_t* px = pic.At(x, y);
+        n += px[0] < 70 && px[1] < 70 && px[2] < 70;
+      }
+    return n;
+  };
+  EXPECT_GT(dark(-300, 0, 60, 40), 30u);
+  EXPECT_GT(dark(300, 0, 80, 30), 60u);
+  EXPECT_EQ(backend->lastFrame().lookLabels, 2u);
+}
 
 TEST_F(Backend, SpritesAreDrawnInTheirStandInColourAtTheirPlaceWithTheirAlpha) {
   engine::GameObject* root = MakeUIRoot();
   auto* a = Add<engine::Sprite>(root, "Left", 100, 100, -300, 0);
   a->spriteName = "icon_a";
-  auto* b = Add<engine::Sprite>(root, "Right", 100, 100, 300, 100);  // no sprite name: its object's name
+  auto* b = Add<engine::Sprite>(root, "Right", 100, 100, 300, 100);
   b->SetAlpha(0.5f);
+  // Without a sprite name a sprite shows nothing (a touch area, an icon not yet set).
+  Add<engine::Sprite>(root, "Touch", 100, 100, 0, -200)->spriteName.clear();
   auto pic = Draw();
   EXPECT_TRUE(Near(At(pic, -300, 0), Expected(engine::StandInColor("icon_a"))));
   EXPECT_TRUE(Near(At(pic, 300, 100), Expected(engine::StandInColor("Right") * 0.5f)));
   EXPECT_TRUE(Near(At(pic, 0, 0), {0, 0, 0}));     // between them: the camera's clear colour
   EXPECT_TRUE(Near(At(pic, -300, 70), {0, 0, 0}));  // just above the first
+  EXPECT_TRUE(Near(At(pic, 0, -200), {0, 0, 0}));
   EXPECT_EQ(backend->lastFrame().items, 2u);
 }
 

@@ -77,6 +77,7 @@ TEST(WindowGame, PlaysToTheStartPanelInAWindowAndWritesItsScreenshot) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("done: the start panel is open"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("frame time Title:"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" frames per second, median "), std::string::npos) << r.output;
   Png png = Load(shot);
   ASSERT_EQ(png.width, kWidth) << IMG_GetError();
   ASSERT_EQ(png.height, kHeight);
@@ -94,6 +95,19 @@ TEST(WindowGame, TheHelpNamesTheKeysThatTurnAndFireTheMainWeapon) {
   for (const char* line : {"Left, A: turn the main weapon to the left", "Right, D: turn the main weapon to the right",
                            "Space, Up, W: fire the main weapon while held", "Escape, AC Back: the phone's back key"})
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
+TEST(FrameTimeSummary, GivesTheFramesPerSecondOfTheWallTimeBesideTheMedianAndThe99thPercentile) {
+  std::vector<float> ms(100, 2.0f);
+  ms[17] = 40.0f;  // one slow frame: the 99th percentile is still a fast one, the median too
+  FrameTimeSummary s = SummariseFrameTimes(ms, 5.0);
+  EXPECT_EQ(s.frames, 100u);
+  EXPECT_DOUBLE_EQ(s.fps, 20.0);  // 100 frames in 5 s, however short each one's own work was
+  EXPECT_DOUBLE_EQ(s.medianMs, 2.0);
+  EXPECT_DOUBLE_EQ(s.p99Ms, 2.0);
+  ms.push_back(40.0f);
+  EXPECT_DOUBLE_EQ(SummariseFrameTimes(ms, 5.05).p99Ms, 40.0);
+  EXPECT_DOUBLE_EQ(SummariseFrameTimes({}, 1.0).fps, 0.0);
 }
 
 // The title, in process, so the picture can be held against the labels' places.

@@ -64,7 +64,66 @@ const std::vector<Vector2>& WholeSquare() {
   return square;
 }
 
+// Points about an ellipse's centre: n corners of a polygon whose sides touch the ellipse, so that the
+// polygon holds all of it.
+void EllipseAround(std::vector<Vector2>& out, int n) {
+  float grow = 1.0f / std::cos(kPi / static_cast<float>(n));
+  for (int i = 0; i < n; ++i) {
+    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    out.push_back({0.5f + 0.5f * grow * std::cos(a), 0.5f + 0.5f * grow * std::sin(a)});
+  }
+}
+
+// A corner rounded by radii (in unit-square fractions) about the corner's centre, from angle a0 on.
+void Arc(std::vector<Vector2>& out, Vector2 centre, float rx, float ry, float a0) {
+  constexpr int kSteps = 5;
+  for (int i = 0; i <= kSteps; ++i) {
+    float a = (a0 + 90.0f * static_cast<float>(i) / kSteps) * kPi / 180.0f;
+    out.push_back({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)});
+  }
+}
+
 }  // namespace
+
+void StandInOutline(StandInShape shape, float width, float height, std::vector<Vector2>& out) {
+  out.clear();
+  float w = std::max(width, 1.0f), h = std::max(height, 1.0f), side = std::min(w, h);
+  // Sizes of corners as fractions of the width (x) and height (y), from a length in pixels.
+  auto fx = [&](float px) { return std::min(px / w, 0.5f); };
+  auto fy = [&](float px) { return std::min(px / h, 0.5f); };
+  switch (shape) {
+    case StandInShape::Box: out = WholeSquare(); return;
+    case StandInShape::Rounded: {
+      float rx = fx(side * 0.22f), ry = fy(side * 0.22f);
+      Arc(out, {1 - rx, 1 - ry}, rx, ry, 0);
+      Arc(out, {rx, 1 - ry}, rx, ry, 90);
+      Arc(out, {rx, ry}, rx, ry, 180);
+      Arc(out, {1 - rx, ry}, rx, ry, 270);
+      return;
+    }
+    case StandInShape::Ellipse: EllipseAround(out, 32); return;
+    case StandInShape::Diamond: out = {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}}; return;
+    case StandInShape::Triangle: out = {{0, 0}, {1, 0}, {0.5f, 1}}; return;
+    case StandInShape::Hexagon: {
+      float cx = fx(h * 0.29f);
+      out = {{cx, 0}, {1 - cx, 0}, {1, 0.5f}, {1 - cx, 1}, {cx, 1}, {0, 0.5f}};
+      return;
+    }
+    case StandInShape::Octagon: {
+      float cx = fx(side * 0.15f), cy = fy(side * 0.15f);
+      out = {{cx, 0}, {1 - cx, 0}, {1, cy}, {1, 1 - cy}, {1 - cx, 1}, {cx, 1}, {0, 1 - cy}, {0, cy}};
+      return;
+    }
+    case StandInShape::Star:
+      for (int i = 0; i < 10; ++i) {
+        float a = (90.0f + 36.0f * static_cast<float>(i)) * kPi / 180.0f, r = i % 2 ? 0.22f : 0.5f;
+        out.push_back({0.5f + r * std::cos(a), 0.5f + r * std::sin(a)});
+      }
+      return;
+    case StandInShape::Shield: out = {{0.5f, 0}, {1, 0.35f}, {1, 1}, {0, 1}, {0, 0.35f}}; return;
+  }
+  out = WholeSquare();
+}
 
 Color StandInColor(std::string_view name) {
   uint32_t h = Fnv1a(name);
@@ -157,6 +216,14 @@ void SdlRenderBackend::EndFrame() {
   m_window.text().EndFrame();
 }
 
+// A sprite widget without a sprite and a texture widget without a texture show nothing (a touch area, an
+// icon not yet set).
+bool SdlRenderBackend::ShowsNothing(const DrawItem& item) {
+  if (item.kind == DrawKind::UISprite) return item.sprite.empty() && item.atlas.empty();
+  if (item.kind == DrawKind::UITexture) return !item.texture && item.texturePath.empty();
+  return false;
+}
+
 // Items are clipped to their camera's viewport and to their panels' regions.
 bool SdlRenderBackend::SetClip(const DrawItem& item) {
   ScreenRect clip = item.clipped ? m_viewport.Intersect(item.clipRect) : m_viewport;
@@ -181,25 +248,41 @@ SDL_Texture* SdlRenderBackend::ImageOf(const DrawItem& item) {
 }
 
 void SdlRenderBackend::Draw(const DrawItem& item) {
-  if (item.color.a <= 0 || !SetClip(item)) return;
+  if (item.color.a <= 0 || ShowsNothing(item) || !SetClip(item)) return;
   ++m_frame.items;
   if (item.kind == DrawKind::UILabel) {
     DrawLabel(item);
     return;
   }
   bool filled = item.kind == DrawKind::UISprite && item.spriteType == SpriteType::Filled;
-  const std::vector<Vector2>& shape =
-      filled ? (m_shape = FillShape(item.fillDirection, item.fillAmount, item.invert)) : WholeSquare();
+  if (filled) m_shape = FillShape(item.fillDirection, item.fillAmount, item.invert);
   if (SDL_Texture* image = ImageOf(item)) {
     ++m_frame.images;
-    DrawShape(item, shape, image, item.color);
+    DrawShape(item, filled ? m_shape : WholeSquare(), image, item.color);
     return;
   }
   std::string_view name = item.kind == DrawKind::UITexture ? item.texturePath : item.sprite;
-  if (name.empty() && item.source) name = item.source->gameObject().name();
-  Color c = StandInColor(name) * item.color;
-  DrawShape(item, shape, nullptr, c);
-  DrawOutline(item, Color{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a});
+  Color c = (item.look ? item.look->color : StandInColor(name)) * item.color;
+  if (item.flash > 0)
+    c = Color::Lerp(c, Color{item.flashColor.r, item.flashColor.g, item.flashColor.b, c.a}, item.flash * kFlashMix);
+  Color edge{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a};
+  if (filled || !item.look) {
+    DrawShape(item, filled ? m_shape : WholeSquare(), nullptr, c);
+    DrawOutline(item, WholeSquare(), edge);
+  } else {
+    const ScreenRect& r = item.screenRect;
+    StandInOutline(item.look->shape, r.width(), r.height(), m_outline);
+    m_shape.assign(1, Vector2{0.5f, 0.5f});
+    m_shape.insert(m_shape.end(), m_outline.begin(), m_outline.end());
+    m_shape.push_back(m_outline.front());
+    DrawShape(item, m_shape, nullptr, c);
+    DrawOutline(item, m_outline, edge);
+  }
+  if (item.facing.x != 0 || item.facing.y != 0) DrawFacing(item, edge);
+  if (item.look && !item.look->label.empty()) {
+    item.look->LabelFor(item.sprite, m_label);
+    DrawLookLabel(item, m_label, c.a);
+  }
 }
 
 void SdlRenderBackend::DrawShape(const DrawItem& item, const std::vector<Vector2>& shape, SDL_Texture* texture,
@@ -220,12 +303,56 @@ void SdlRenderBackend::DrawShape(const DrawItem& item, const std::vector<Vector2
                      m_indices.data(), static_cast<int>(m_indices.size()));
 }
 
-void SdlRenderBackend::DrawOutline(const DrawItem& item, Color color) {
-  SDL_FPoint pts[5];
-  for (int i = 0; i < 5; ++i) pts[i] = {item.screenCorners[i % 4].x, ToSdlY(item.screenCorners[i % 4].y)};
+// The outline of points of the unit square over the item's screen corners, closed.
+void SdlRenderBackend::DrawOutline(const DrawItem& item, const std::vector<Vector2>& outline, Color color) {
+  if (outline.size() < 2) return;
+  const Vector2* q = item.screenCorners;
+  Vector2 ax = q[3] - q[0], ay = q[1] - q[0];
+  m_points.clear();
+  for (size_t i = 0; i <= outline.size(); ++i) {
+    Vector2 p = outline[i % outline.size()], s = q[0] + ax * p.x + ay * p.y;
+    m_points.push_back({s.x, ToSdlY(s.y)});
+  }
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(m_window.renderer(), c.r, c.g, c.b, c.a);
-  SDL_RenderDrawLinesF(m_window.renderer(), pts, 5);
+  SDL_RenderDrawLinesF(m_window.renderer(), m_points.data(), static_cast<int>(m_points.size()));
+}
+
+// A small wedge inside the shape's edge on the side the object faces.
+void SdlRenderBackend::DrawFacing(const DrawItem& item, Color color) {
+  const ScreenRect& r = item.screenRect;
+  float reach = std::min(r.width(), r.height()) * 0.5f;
+  if (reach < 4) return;
+  Vector2 c{(r.xMin + r.xMax) * 0.5f, (r.yMin + r.yMax) * 0.5f}, f = item.facing, side{-f.y, f.x};
+  Vector2 tip = c + f * (reach * 0.92f), base = c + f * (reach * 0.55f);
+  const Vector2 pts[3] = {tip, base + side * (reach * 0.3f), base - side * (reach * 0.3f)};
+  SDL_Color col = ToSdl(color);
+  SDL_Vertex v[3];
+  for (int i = 0; i < 3; ++i) v[i] = SDL_Vertex{SDL_FPoint{pts[i].x, ToSdlY(pts[i].y)}, col, SDL_FPoint{0, 0}};
+  SDL_RenderGeometry(m_window.renderer(), nullptr, v, 3, nullptr, 0);
+}
+
+// A look's label: dark, on one line centred in the item's rectangle, as large as fits it.
+void SdlRenderBackend::DrawLookLabel(const DrawItem& item, const std::string& text, float alpha) {
+  const ScreenRect& r = item.screenRect;
+  float room = r.width() * kLabelRoom, height = r.height() * kLabelRoom;
+  if (room < kMinLabelPixels || height < kMinLabelPixels) return;
+  int size = static_cast<int>(std::min(height * 0.45f, kMaxLabelPixels));
+  SdlText::Line line = m_window.text().Render(text, size, 0);
+  if (line.texture && (line.width > room || line.height > height)) {
+    float shrink = std::min(room / static_cast<float>(line.width), height / static_cast<float>(line.height));
+    size = static_cast<int>(static_cast<float>(size) * shrink);
+    if (size < kMinLabelPixels) return;
+    line = m_window.text().Render(text, size, 0);
+  }
+  if (!line.texture) return;
+  float w = static_cast<float>(line.width), h = static_cast<float>(line.height);
+  SDL_FRect dst{r.xMin + (r.width() - w) * 0.5f, ToSdlY(r.yMax) + (r.height() - h) * 0.5f, w, h};
+  SDL_Color c = ToSdl(Color{kLookLabelColor.r, kLookLabelColor.g, kLookLabelColor.b, alpha});
+  SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(line.texture, c.a);
+  SDL_RenderCopyF(m_window.renderer(), line.texture, nullptr, &dst);
+  ++m_frame.lookLabels;
 }
 
 // The text at the label's font size on the screen, wrapped to its width, centred in its height and

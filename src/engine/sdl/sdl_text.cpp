@@ -88,14 +88,16 @@ TTF_Font* SdlText::Font(bool korean, int pixelSize) {
 SdlText::Line SdlText::Render(std::string_view text, int pixelSize, int wrapWidth) {
   if (text.empty() || !m_ttf) return {};
   pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
-  wrapWidth = std::max(wrapWidth, 1);
+  wrapWidth = std::max(wrapWidth, 0);
   auto it = m_lines.find(KeyView{text, pixelSize, wrapWidth});
   if (it == m_lines.end()) {
     Line line;
     if (TTF_Font* font = Font(HasHangul(text), pixelSize)) {
       std::string s(text);
-      SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255},
-                                                            static_cast<Uint32>(wrapWidth));
+      const SDL_Color white{255, 255, 255, 255};
+      SDL_Surface* surface = wrapWidth == 0 ? TTF_RenderUTF8_Blended(font, s.c_str(), white)
+                                            : TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white,
+                                                                             static_cast<Uint32>(wrapWidth));
       if (surface) {
         line.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
         line.width = surface->w;

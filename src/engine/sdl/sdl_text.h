@@ -39,8 +39,8 @@ class SdlText {
     SDL_Texture* texture = nullptr;  // white on clear, to be tinted; null for an empty text or no font
     int width = 0, height = 0;
   };
-  // The text at a pixel size, wrapped (and centred) within wrapWidth pixels; cached until it goes a few
-  // frames unused.
+  // The text at a pixel size, wrapped (and centred) within wrapWidth pixels, or on one line as wide as it
+  // is for a wrap width of 0; cached until it goes a few frames unused.
   Line Render(std::string_view text, int pixelSize, int wrapWidth);
   // The text at the largest size up to pixelSize whose lines, wrapped within the box's width, fit the box:
   // a text too long for its box shrinks (a tenth at a time) down to kSmallestFitSize or half its size,
